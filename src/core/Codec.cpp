@@ -1,0 +1,122 @@
+#include "Codec.h"
+
+#include "Errors.h"
+
+#include <QStringConverter>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t cd_;
+};
+
+Iconv& toCp932() {
+    static thread_local Iconv cd("CP932", "UTF-8");
+    return cd;
+}
+
+Iconv& fromCp932() {
+    static thread_local Iconv cd("UTF-8", "CP932");
+    return cd;
+}
+
+// Encodes one code point (as UTF-8) to CP932; false when it has no form.
+bool encodeOne(const QByteArray& utf8, QByteArray& out) {
+    Iconv& cd = toCp932();
+    if (!cd.ok()) throw EncodingError(QStringLiteral("CP932 の変換が使えません"));
+    cd.reset();
+    char buf[16];
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char* o = buf;
+    size_t outLeft = sizeof buf;
+    if (iconv(cd.get(), &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return false;
+    out.append(buf, static_cast<qsizetype>(o - buf));
+    return true;
+}
+
+// Walks the text code point by code point; returns the first unencodable one or an empty string.
+QString encodeInto(const QString& text, QByteArray* out) {
+    QByteArray result;
+    result.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        if (ch.at(0).unicode() < 0x80) {
+            result.append(static_cast<char>(ch.at(0).unicode()));
+        } else if (!encodeOne(ch.toUtf8(), result)) {
+            return ch;
+        }
+        i += len;
+    }
+    if (out) *out = result;
+    return QString();
+}
+
+}  // namespace
+
+namespace Codec {
+
+bool canEncode(const QString& text) { return firstUnencodable(text).isEmpty(); }
+
+QString firstUnencodable(const QString& text) { return encodeInto(text, nullptr); }
+
+QByteArray encode(const QString& text) {
+    QByteArray out;
+    const QString bad = encodeInto(text, &out);
+    if (!bad.isEmpty())
+        throw EncodingError(QStringLiteral("「%1」はこのプログラムでは保存できない文字です").arg(bad));
+    return out;
+}
+
+QString decode(const QByteArray& bytes) {
+    Iconv& cd = fromCp932();
+    if (!cd.ok()) throw EncodingError(QStringLiteral("CP932 の変換が使えません"));
+    QByteArray out;
+    out.reserve(bytes.size() * 3);
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0x80) {
+            out.append(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const qsizetype len = lead ? 2 : 1;
+        if (i + len > bytes.size()) break;  // a character cut in half at the end
+        cd.reset();
+        char buf[8];
+        char* in = const_cast<char*>(bytes.constData() + i);
+        size_t inLeft = static_cast<size_t>(len);
+        char* o = buf;
+        size_t outLeft = sizeof buf;
+        if (iconv(cd.get(), &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
+            out.append(buf, static_cast<qsizetype>(o - buf));
+        i += len;
+    }
+    return QString::fromUtf8(out);
+}
+
+int byteLength(const QString& text) { return static_cast<int>(encode(text).size()); }
+
+QByteArray leftBytes(const QString& text, int n) { return encode(text).left(n < 0 ? 0 : n); }
+
+QString fitBytes(const QString& text, int n) { return decode(leftBytes(text, n)); }
+
+}  // namespace Codec

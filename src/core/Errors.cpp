@@ -1,0 +1,4 @@
+#include "Errors.h"
+
+KestrowError::KestrowError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}

@@ -1,0 +1,1 @@
+#include "Label3D.h"

@@ -1,0 +1,1 @@
+#include "LzCopy.h"

@@ -1,0 +1,1 @@
+#include "MF_File.h"

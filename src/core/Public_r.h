@@ -1,0 +1,46 @@
+#pragma once
+// The shared routines: amount, ID and date texts and the grid CSV line format. The header also
+// brings in the ini routines, the item names and the employee look-ups, which belong to the same
+// set of shared routines.
+#include "Real6.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The text itself when it is a valid 32-bit integer text (leading blanks, optional sign, decimal
+// digits or "$" and hexadecimal digits), else empty.
+QString FilterIntegerText(const QString& text);
+// A decimal real as a 6-byte real; 0 when empty or not a number (never a message).
+Real6 TextToReal(const QString& text);
+// A decimal real; 0 when empty; throws ConversionError ("'%s' は浮動小数点数ではありません").
+double TextToFloat(const QString& text);
+// Whole yen with thousands separators.
+QString FormatThousands(int32_t n);
+// Any text to whole yen; "無効な入力です" and 0 when the digits do not fit.
+int32_t ParseAmount(const QString& text);
+// A typed amount regrouped with thousands separators; throws ConversionError through DigitsOnly.
+QString ReformatAmount(const QString& text);
+// The ASCII digits of a text, "-" in front when it began with "-"; throws ConversionError
+// ("'%s' は整数ではありません") for a leading "-" without digits or with too many.
+QString DigitsOnly(const QString& text);
+// The decimal text left-padded with "0" to three characters.
+QString FormatId3(int32_t n);
+// The text's digits left-padded with "0" to three characters. When the digits cannot be taken it
+// shows "ＩＤは半角３桁の数字です" and leaves `result` unchanged; returns false then.
+bool PadId3(const QString& text, QString& result);
+// The digits of a text with "/" inserted while a date is typed (mode 0 era yy/mm/dd, 1 yyyy/mm/dd).
+QString FormatDateDigits(const QString& text, int mode);
+// An era date (明治/大正/昭和/平成 + yy/mm/dd) or a western date to "yyyy/mm/dd"; empty for a day
+// that does not exist; today for a text that is neither.
+QString ConvertEraDate(const QString& text);
+// A cell prepared as a CSV field: "'" in front when it holds ":", double quotes doubled.
+QString EscapeExportText(const QString& text);
+// One grid row as a CSV line (without the line end).
+QString CsvLine(const QStringList& cells);
+// The whole CSV file content of a grid: every row a line ending in CR LF, code page 932.
+QByteArray CsvFileContent(const QList<QStringList>& rows);
+
+#include "EmployeeLookup.h"
+#include "IniAccess.h"

@@ -1,0 +1,1 @@
+#include "QLB_R.h"

@@ -1,0 +1,1 @@
+#include "Real6.h"
