@@ -1,1 +1,18 @@
 #pragma once
+// The start-up password is never stored in clear: the ini key holds a salted Argon2id hash.
+// A stored value that is not such a hash is the clear password of an older folder.
+#include <QString>
+
+// True when the stored text means that no password is set.
+bool IsNoPassword(const QString& stored);
+// True when the stored text is a hash made by HashStartupPassword.
+bool IsPasswordHash(const QString& stored);
+// A salted Argon2id hash of the password, as text for the ini file.
+QString HashStartupPassword(const QString& password);
+// True when the entered password opens a folder whose stored value is `stored`: a hash is verified;
+// a clear value matches when its first 20 characters equal the entered text exactly.
+bool CheckStartupPassword(const QString& stored, const QString& entered);
+// Why the password command refuses a new password; empty when it is accepted.
+QString RefuseNewPassword(const QString& password);
+
+inline constexpr int MaxPasswordLength = 20;
