@@ -19,10 +19,14 @@ set(KESTROW_CORE_SOURCES
   src/core/QLB_R.cpp
   src/core/LzCopy.cpp
   src/core/Password.cpp
+  src/core/Startup.cpp
 )
 set(KESTROW_UI_SOURCES
   src/core/QtMessages.cpp
   src/core/Pbutton.cpp
   src/core/Label3D.cpp
   src/core/PrinterSetup.cpp
+  src/core/Pword.cpp
+  src/core/PayOpen.cpp
+  src/core/StartupSequence.cpp
 )

@@ -1,0 +1,77 @@
+#include "Startup.h"
+
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Globals.h"
+#include "IniAccess.h"
+#include "Messages.h"
+#include "Password.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+SingleInstance::SingleInstance(const QString& lockPath) : lock_(lockPath) {
+    // Never stale by age: the program runs for hours. A holder that has died is detected by its
+    // process id and its lock removed.
+    lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() { Release(); }
+
+bool SingleInstance::Claim() {
+    if (lock_.tryLock(0)) return true;
+    Msg().beep();
+    ShowWarning(QString::fromUtf8(AlreadyRunningText));
+    return false;
+}
+
+void SingleInstance::Release() {
+    if (lock_.isLocked()) lock_.unlock();
+}
+
+bool SingleInstance::Held() const { return lock_.isLocked(); }
+
+QString SingleInstance::DefaultLockPath() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
+    return FileUtil::withSlash(folder) + QStringLiteral("Kestrow.hPrevInst.lock");
+}
+
+void SetProgramFolders(const QString& programFolder) {
+    ProgramDir = FileUtil::withSlash(programFolder);
+    DataDir = ProgramDir;
+}
+
+PasswordDecision DecideStartupPassword(bool askSwitch, const QString& stored, const AskPassword& ask) {
+    PasswordDecision d;
+    if (IsNoPassword(stored)) return d;
+    const bool clear = !IsPasswordHash(stored);
+    if (askSwitch) {
+        const std::optional<QString> entered = ask ? ask() : std::nullopt;
+        if (!entered || !CheckStartupPassword(stored, *entered)) {
+            d.goOn = false;
+            return d;
+        }
+    }
+    if (clear) d.storeHash = HashStartupPassword(stored.left(MaxPasswordLength));
+    return d;
+}
+
+bool PassStartupPassword(const AskPassword& ask) {
+    const QString section = QStringLiteral("Password");
+    const bool askSwitch = ReadProgIniBool(QStringLiteral("User"), QStringLiteral("PassWord"), true);
+    const QString stored = ReadProgIniString(section, section, QString::fromLatin1(NoPasswordText));
+    StartupPassword = IsPasswordHash(stored) ? stored : stored.left(MaxPasswordLength);
+    const PasswordDecision d = DecideStartupPassword(askSwitch, stored, ask);
+    if (!d.goOn) return false;
+    if (d.storeHash) {
+        // The password was right: a folder that cannot be written does not keep the user out.
+        try {
+            WriteProgIniString(section, section, *d.storeHash);
+            StartupPassword = *d.storeHash;
+        } catch (const KestrowError& e) {
+            ShowError(e.message());
+        }
+    }
+    return true;
+}

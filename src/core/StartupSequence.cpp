@@ -1,0 +1,92 @@
+#include "StartupSequence.h"
+
+#include "Errors.h"
+#include "Globals.h"
+#include "IniAccess.h"
+#include "Main.h"
+#include "Messages.h"
+#include "PayOpen.h"
+#include "Pword.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+// Ends the message loop once the main window has closed, whatever other windows are still open.
+class QuitWhenClosed : public QObject {
+public:
+    explicit QuitWhenClosed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) {
+            // The close handler may refuse; look again once it has run.
+            QMetaObject::invokeMethod(
+                qApp, [w = window_] {
+                    if (!w || !w->isVisible()) QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+QPointer<TMainF> createdMain;
+
+}  // namespace
+
+bool StartProgram(const StartupSteps& steps) {
+    SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                    : steps.programFolder);
+
+    const bool goOn = PassStartupPassword(steps.askPassword ? steps.askPassword : AskStartupPasswordDialog);
+    EnteredPassword.clear();  // the typed text is not kept once it has been checked
+    if (!goOn) return false;
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestrow"));
+
+    MainF = new TMainF;
+    createdMain = MainF;
+    new QuitWhenClosed(MainF);
+    MainF->ShowFromSettings();
+
+    {
+        TSplash splash(steps.openDataFolder);
+        splash.exec();
+    }
+
+    if (ReadProgIniBool(QStringLiteral("User"), QStringLiteral("MenuB"), false)) {
+        MainF->SetToolBarShown(true);
+        MainF->BitBtn3Click();
+    } else {
+        MainF->OpenFloatingMenu();
+    }
+    return true;
+}
+
+int RunProgram() {
+    SingleInstance instance;
+    if (!instance.Claim()) return 0;
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    int code = 0;
+    try {
+        if (!StartProgram()) return 0;
+        code = QApplication::exec();
+    } catch (const KestrowError& e) {
+        ShowError(e.message());
+        code = 1;
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+        code = 1;
+    }
+    delete createdMain.data();
+    MainF = nullptr;
+    instance.Release();
+    return code;
+}
