@@ -5,6 +5,7 @@
 #include "Startup.h"
 #include "TestFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -103,6 +104,11 @@ TEST(SingleInstance, SecondCopyIsRefusedWithBeepAndWarning) {
     const QString path = dir.filePath(QStringLiteral("hPrevInst.lock"));
     QLockFile other(path);
     ASSERT_TRUE(other.tryLock(0));
+    {  // a copy that has run for an hour still holds its lock
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
 
     ScriptedMessages msgs;
     SingleInstance second(path);

@@ -1,0 +1,127 @@
+#include "Errors.h"
+#include "Globals.h"
+#include "Main.h"
+#include "PayOpen.h"
+#include "Pword.h"
+#include "ScriptedMessages.h"
+#include "StartupSequence.h"
+#include "TestFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void saveShot(QWidget& w, const QString& name) {
+    QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT));
+    QVERIFY(w.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/") + name));
+}
+
+void writeIni(const TestFolder& folder, const QString& text) {
+    folder.write(QStringLiteral("Kestrow.ini"), text.toLatin1());
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        SetScreenScaleOverride(std::nullopt);
+        delete MainF;
+        MainF = nullptr;
+    }
+
+    void passwordDialogMasksAndCopiesAtMost100Characters() {
+        TPasswordDlg dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("パスワードダイアログ"));
+        QVERIFY(dlg.findChild<QLabel*>()->text() == QStringLiteral("パスワードの入力:"));
+        QCOMPARE(dlg.Password->echoMode(), QLineEdit::Password);
+        dlg.show();
+        QCOMPARE(dlg.focusWidget(), dlg.Password);
+        QTest::keyClicks(dlg.Password, QStringLiteral("pass給与"));
+        QCOMPARE(dlg.Password->displayText(), QStringLiteral("******"));
+        saveShot(dlg, QStringLiteral("password.png"));
+
+        for (const int length : {0, 20, 100, 101, 130}) {
+            QString typed;
+            for (int i = 0; i < length; ++i) typed += QChar(u'a' + i % 26);
+            dlg.show();
+            dlg.Password->setText(typed);
+            dlg.OKBtn->click();
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(EnteredPassword, typed.left(100));
+        }
+        dlg.show();
+        dlg.CancelBtn->click();
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(EnteredPassword.isEmpty());
+    }
+
+    void splashSetsSharedStateAndClosesWhenBarIsFull() {
+        TestFolder folder;
+        DataChanged = true;
+        InputFormState = InfoFormState = ItemFormState = FixedPayFormState = 2;
+        DataFormOpen = 1;
+        DataFormSerial = 4;
+        PrinterIndex = 3;
+        MemoDate = QStringLiteral("2026/01/05");
+        SetScreenScaleOverride(1.25);
+        int opened = 0;
+        TSplash splash([&] { ++opened; });
+
+        QCOMPARE(opened, 1);
+        QCOMPARE(ScreenScale, 1.25);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(CurrentYearText, today.toString(QStringLiteral("yyyy")));
+        QCOMPARE(CurrentMonthText, today.toString(QStringLiteral("MM")));
+        QCOMPARE(CurrentDayText, today.toString(QStringLiteral("dd")));
+        QVERIFY(!DataChanged);
+        QCOMPARE(InputFormState + InfoFormState + ItemFormState + FixedPayFormState + DataFormOpen + DataFormSerial, 0);
+        QCOMPARE(PrinterIndex, -1);
+        QVERIFY(MemoDate.isEmpty());
+        QCOMPARE(splash.windowTitle(), QStringLiteral("Kestrow"));
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(splash.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(splash.ProgressBar1->maximum(), 66);
+        QVERIFY(splash.Timer1->isActive());
+        QVERIFY(splash.Timer2->isActive());
+        QCOMPARE(splash.Timer1->interval(), 15);
+        QCOMPARE(splash.Timer2->interval(), 1000);
+
+        splash.show();
+        saveShot(splash, QStringLiteral("splash.png"));
+        splash.Timer1->stop();
+        splash.ProgressBar1->setValue(0);
+        for (int i = 0; i < 32; ++i) splash.Timer1Timer();
+        splash.Timer2Timer();
+        QVERIFY(splash.isVisible());  // 64 of 66
+        splash.Timer1Timer();
+        splash.Timer1Timer();
+        QCOMPARE(splash.ProgressBar1->value(), 66);
+        splash.Timer2Timer();
+        QVERIFY(!splash.isVisible());
+    }
+
+    void splashClosesAlsoWhenOpeningTheFolderFails() {
+        TestFolder folder;
+        ScriptedMessages msgs;
+        TSplash splash([] { throw IoError(QStringLiteral("Name.Dat を読み込めません")); });
+        QVERIFY(msgs.saw(QStringLiteral("Name.Dat を読み込めません")));
+        QVERIFY(splash.Timer2->isActive());
+        splash.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_ui_test.moc"
