@@ -56,7 +56,9 @@ void SetupLandscape(int paperCode) {
 
     // Point sizes on the printer's canvas are laid out at the printer's own resolution.
     canvasFontSize = ParseAmount(ReadIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("9")));
-    canvasFont = QFont(ReadIniString(QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("ＭＳ ゴシック")));
+    // A size of 0 or less is no size a font can take: the font keeps the application's default size.
+    canvasFont.emplace();
+    canvasFont->setFamily(ReadIniString(QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("ＭＳ ゴシック")));
     if (canvasFontSize > 0) canvasFont->setPointSize(canvasFontSize);
 }
 

@@ -24,7 +24,7 @@ void SetupPrinterA4Landscape();
 int GetPrinterPaperSize(int index);
 
 // The canvas font of the last set-up: "Font" "Name" at "Font" "Size" points. A size of 0 or less
-// (a size text without digits) leaves the font at the default size of the font system.
+// (a size text without digits) leaves the font at the application's default size.
 QFont PrinterCanvasFont();
 // The size in points as read from the settings, 0 for a text without digits.
 int PrinterCanvasFontSize();
