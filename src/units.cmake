@@ -24,5 +24,6 @@ set(KESTROW_UI_SOURCES
   src/core/QtMessages.cpp
   src/core/Pbutton.cpp
   src/core/Label3D.cpp
+  src/core/Glyphs.cpp
   src/core/PrinterSetup.cpp
 )
