@@ -1,11 +1,15 @@
+#include "Messages.h"
+#include "QtMessages.h"
+#include "StartupSequence.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kestrow"));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    QtMessages messages;
+    SetMessages(&messages);
+    InstallFontSubstitutions();
+    const int code = RunProgram();
+    SetMessages(nullptr);
+    return code;
 }
