@@ -25,4 +25,9 @@ set(KESTROW_UI_SOURCES
   src/core/Pbutton.cpp
   src/core/Label3D.cpp
   src/core/PrinterSetup.cpp
+  src/core/SpinButton.cpp
+  src/core/WorkingWindow.cpp
+  src/core/Main.cpp
+  src/core/MenuP.cpp
+  src/core/version2.cpp
 )
