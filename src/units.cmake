@@ -24,6 +24,7 @@ set(KESTROW_UI_SOURCES
   src/core/QtMessages.cpp
   src/core/Pbutton.cpp
   src/core/Label3D.cpp
+  src/core/Glyphs.cpp
   src/core/PrinterSetup.cpp
   src/core/SpinButton.cpp
   src/core/WorkingWindow.cpp

@@ -1,1 +1,43 @@
 #pragma once
+// A settings file in the ini form: "[section]" header lines and "key=value" lines, held as code page
+// 932 bytes. Every call reads the file afresh; every write puts the whole file back at once.
+//
+// Reading: section and key names compare without regard to ASCII letter case (double-byte characters
+// compare exactly); the first section of a name and its first key of a name count. A value is taken
+// with surrounding blanks trimmed and one pair of enclosing double quotes removed, and at most
+// MaxValueBytes bytes of it are read. A missing file reads as empty.
+//
+// Writing: an existing key is replaced on its own line (keeping its spelling); a new key goes after
+// the last non-blank line of its section, a new section at the end of the file. Every other line is
+// kept as it is; lines are written ending in CR LF. A value never brings a line break into the file:
+// CR and LF in it are written as blanks.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <utility>
+
+class IniFile {
+public:
+    static constexpr int MaxValueBytes = 1023;
+
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    // The value's bytes as read (trimmed, unquoted, cut), or nothing when the key is missing.
+    std::optional<QByteArray> readBytes(const QString& section, const QString& key) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value) const;
+    void writeInteger(const QString& section, const QString& key, int value) const;
+    void writeBool(const QString& section, const QString& key, bool value) const;
+
+    // The integer a stored text stands for, or nothing when it is not a whole integer text.
+    static std::optional<int> parseInteger(const QByteArray& text);
+
+private:
+    void writeBytes(const QString& section, const QString& key, const QByteArray& value) const;
+
+    QString path_;
+};

@@ -50,6 +50,8 @@ public:
     QRect glyphRect() const;
     QPoint captionPos() const;
 
+    QSize sizeHint() const override;   // glyph and caption with a small border
+
 signals:
     void clicked();
     void OnMouseEnter();

@@ -1,0 +1,192 @@
+#include "Codec.h"
+#include "Errors.h"
+#include "IniFile.h"
+#include "TestFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+QByteArray cp932(const char* utf8) { return Codec::encode(QString::fromUtf8(utf8)); }
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A file as another editor may leave it: LF and CR LF lines, comments, blanks, mixed case, a key
+// before any section, a header without its closing bracket (its "]" is the second byte of "‐").
+const char* const Fixture =
+    "; 給与の設定\n"
+    "orphan=1\r\n"
+    "[User]\r\n"
+    "HeaderFontSize = 12 \r\n"
+    ";Tel=commented\r\n"
+    "Tel=\"  03-1234  \"\n"
+    "Fax=\n"
+    "Tel=second\n"
+    "\n"
+    "  [ 区分1支給項目 ]  \r\n"
+    "2=\t時間外 \r\n"
+    "[ア]\n"
+    "k=katakana a\n"
+    "[ヂ]\n"
+    "k=katakana di\n"
+    "[‐\n"
+    "k2=still ヂ\n"
+    "[user]\n"
+    "Address=second section of the name\n";
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TestFolder folder;
+    IniFile ini{folder.file(QStringLiteral("Kestrow.ini"))};
+};
+
+TEST_F(IniFileTest, ReadsNamesWithoutAsciiCaseAndValuesTrimmed) {
+    folder.write(QStringLiteral("Kestrow.ini"), cp932(Fixture));
+    const QString none = QStringLiteral("<default>");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"USER", "headerfontsize", "12"},
+        {"User", "Tel", "  03-1234  "},  // the first of two keys; quotes removed, blanks inside kept
+        {"User", "Fax", ""},             // present but empty: not the default
+        {"User", "Address", "<default>"},  // only the first section of a name counts
+        {"区分1支給項目", "2", "時間外"},
+        {"区分1支給項目", "3", "<default>"},
+        {"ア", "k", "katakana a"},        // double-byte characters compare exactly
+        {"ヂ", "k", "katakana di"},
+        {"ヂ", "k2", "still ヂ"},   // "[‐" is no header: its "]" is half of a character
+        {"orphan", "orphan", "<default>"},
+        {"Missing", "k", "<default>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readString(u(c.section), u(c.key), none), u(c.expected)) << c.section << " " << c.key;
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndWritingCreatesIt) {
+    EXPECT_EQ(ini.readString(u("社名"), u("社名"), u("なし")), u("なし"));
+    EXPECT_EQ(ini.readInteger(u("User"), u("健康保険"), 82), 82);
+    ini.writeString(u("社名"), u("社名"), u("株式会社テスト"));
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), cp932("[社名]\r\n社名=株式会社テスト\r\n"));
+}
+
+TEST_F(IniFileTest, WritesInPlaceAtSectionEndOrAsNewSectionKeepingOtherLines) {
+    folder.write(QStringLiteral("Kestrow.ini"), cp932("; top\n"
+                                                      "junk line \t\n"
+                                                      "\n"
+                                                      "[User]\r\n"
+                                                      "  Tel = 03 \r\n"
+                                                      "; note\r\n"
+                                                      "\r\n"
+                                                      "[区分1支給項目]\n"
+                                                      "2=時間外手当"));
+    ini.writeString(u("user"), u("TEL"), u("06"));
+    ini.writeInteger(u("USER"), u("健康保険"), 85);
+    ini.writeString(u("区分1支給項目"), u("3"), u("家族手当"));
+    ini.writeBool(u("Font"), u("Bold"), true);
+    ini.writeBool(u("Font"), u("Italic"), false);
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), cp932("; top\r\n"
+                                                                "junk line \t\r\n"
+                                                                "\r\n"
+                                                                "[User]\r\n"
+                                                                "Tel=06\r\n"
+                                                                "; note\r\n"
+                                                                "健康保険=85\r\n"
+                                                                "\r\n"
+                                                                "[区分1支給項目]\r\n"
+                                                                "2=時間外手当\r\n"
+                                                                "3=家族手当\r\n"
+                                                                "[Font]\r\n"
+                                                                "Bold=1\r\n"
+                                                                "Italic=0\r\n"));
+}
+
+TEST_F(IniFileTest, LineBreaksInValuesBecomeBlanks) {
+    ini.writeString(u("Footer"), u("Footer"), u("一行目\r\n二行目\n三\r"));
+    ini.writeString(u("Footer"), u("Next"), u("x"));
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), cp932("[Footer]\r\nFooter=一行目  二行目 三 \r\nNext=x\r\n"));
+    EXPECT_EQ(ini.readString(u("Footer"), u("Footer"), QString()), u("一行目  二行目 三"));
+}
+
+TEST_F(IniFileTest, ValuesAreReadUpTo1023Bytes) {
+    const QString ascii(1023, QLatin1Char('a'));
+    const QString halfCut = QString(1022, QLatin1Char('b')) + u("あい");  // byte 1023 is half of "あ"
+    ini.writeString(u("S"), u("long"), ascii + u("xyz"));
+    ini.writeString(u("S"), u("cut"), halfCut);
+    EXPECT_EQ(ini.readString(u("S"), u("long"), QString()), ascii);
+    EXPECT_EQ(ini.readBytes(u("S"), u("cut"))->size(), 1023);
+    EXPECT_EQ(ini.readString(u("S"), u("cut"), QString()), QString(1022, QLatin1Char('b')));
+    EXPECT_TRUE(folder.read(QStringLiteral("Kestrow.ini")).contains(Codec::encode(halfCut)));  // stored whole
+}
+
+TEST(IniInteger, DecimalAndHexTextsOrNothing) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {"12", 12},          {" -5 ", -5},       {"+7", 7},
+        {"0x1F", 31},        {"0XfF", 255},      {"0xFFFFFFFF", -1},
+        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"12abc", {}},       {"abc", {}},        {"", {}},
+        {"0x", {}},          {"0x1G", {}},       {"0x123456789", {}},
+        {"2147483648", {}},  {"1.5", {}},        {"-", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IniFile::parseInteger(c.text), c.value) << c.text;
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansThroughTheFile) {
+    folder.write(QStringLiteral("Kestrow.ini"),
+                 "[Husen]\nColor=0xFFFF00\nBad=12abc\nOn=2\nMinus=-1\nOff=0\nWord=yes\n");
+    EXPECT_EQ(ini.readInteger(u("husen"), u("color"), 0), 0xFFFF00);
+    EXPECT_EQ(ini.readInteger(u("Husen"), u("Bad"), 7), 7);
+    struct Case {
+        const char* key;
+        bool ifDefaultTrue;
+        bool ifDefaultFalse;
+    } cases[] = {{"On", true, true},    {"Minus", true, true},  {"Off", false, false},
+                 {"Word", true, false}, {"Missing", true, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.readBool(u("Husen"), u(c.key), true), c.ifDefaultTrue) << c.key;
+        EXPECT_EQ(ini.readBool(u("Husen"), u(c.key), false), c.ifDefaultFalse) << c.key;
+    }
+    ini.writeBool(u("Husen"), u("Word"), true);
+    ini.writeBool(u("Husen"), u("On"), false);
+    for (bool def : {true, false}) {
+        EXPECT_TRUE(ini.readBool(u("Husen"), u("Word"), def));
+        EXPECT_FALSE(ini.readBool(u("Husen"), u("On"), def));
+    }
+}
+
+TEST_F(IniFileTest, NamesTheFileCouldNotHoldAreRefused) {
+    folder.write(QStringLiteral("Kestrow.ini"), "[a]\r\nb=1\r\n");
+    const std::pair<const char*, const char*> bad[] = {
+        {"a]b", "k"}, {"a\nb", "k"}, {"", "k"}, {" a", "k"},
+        {"a", "k=v"}, {"a", "k\r"}, {"a", "[k]"}, {"a", ";k"}, {"a", ""},
+    };
+    for (const auto& [section, key] : bad) {
+        EXPECT_THROW(ini.writeString(u(section), u(key), u("v")), KestrowError) << section << "/" << key;
+        EXPECT_THROW(ini.readString(u(section), u(key), QString()), KestrowError) << section << "/" << key;
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[a]\r\nb=1\r\n"));
+}
+
+TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
+    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+    const QByteArray old = "[User]\r\nTel=03\r\n";
+    folder.write(QStringLiteral("Kestrow.ini"), old);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    try {
+        ini.writeString(u("User"), u("Tel"), u("06"));
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_TRUE(e.message().endsWith(u(" に書き込めません"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u("Kestrow.ini")));
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), old);
+}
+
+}  // namespace
