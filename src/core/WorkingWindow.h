@@ -2,10 +2,10 @@
 // The working windows: MDI children of the main window, one of each kind at a time. A window's state
 // word says whether it exists (0 none, 1 created, 2 activated once); its tool-bar button's caption is
 // teal while it is open and blue again once it has closed.
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
-class QMdiSubWindow;
 class TMainF;
 class TPanelButton;
 
