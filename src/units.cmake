@@ -17,6 +17,7 @@ set(KESTROW_CORE_SOURCES
   src/core/MF_File.cpp
   src/core/EmployeeLookup.cpp
   src/core/QLB_R.cpp
+  src/core/ShippedTables.cpp
   src/core/LzCopy.cpp
   src/core/Password.cpp
 )

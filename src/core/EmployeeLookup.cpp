@@ -1,1 +1,67 @@
 #include "EmployeeLookup.h"
+
+#include "Globals.h"
+#include "MF_Data.h"
+#include "RecordFile.h"
+#include "Records.h"
+
+#include <optional>
+
+namespace {
+
+// The code page 932 form of a key; none for a text that cannot be stored, which no record holds.
+std::optional<QByteArray> keyBytes(const QString& text) {
+    if (!Codec::canEncode(text)) return std::nullopt;
+    return Codec::encode(text);
+}
+
+std::optional<InfoRecord> findInfo(const QString& idText) {
+    const auto id = keyBytes(idText);
+    if (!id) return std::nullopt;
+    return RecordFile::findFirst<InfoRecord>(InfoFilePath(), [&](const InfoRecord& r) { return r.id.bytes == *id; });
+}
+
+}  // namespace
+
+QString LookupEmployeeName(const QString& idText) {
+    EmployeeFound = false;
+    QlbRegistered = false;
+    const auto id = keyBytes(idText);
+    if (!id) return {};
+    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.id.bytes == *id; });
+    if (!r) return {};
+    EmployeeFound = true;
+    QlbRegistered = r->timeCardRegistered != 0;
+    return r->name.text();
+}
+
+QString LookupEmployeeId(const QString& name) {
+    const auto key = keyBytes(name);
+    if (!key) return {};
+    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.name.bytes == *key; });
+    return r ? r->id.text() : QString();
+}
+
+QString LookupEmployeeCategory(const QString& idText) {
+    const auto r = findInfo(idText);
+    return r ? r->category.text() : QString();
+}
+
+QString LookupDependants(const QString& idText) {
+    const auto r = findInfo(idText);
+    EmployeeRetired = r && r->hasLeft();
+    return r ? QString::number(r->dependants) : QString();
+}
+
+QString LookupHourlyWage(const QString& idText) {
+    const QByteArray save = QByteArrayLiteral("Save");
+    // The ID text is converted for each record compared, so a file without records raises nothing.
+    const auto r = RecordFile::findFirst<PayRecord>(
+        KestrowDatPath(), [&](const PayRecord& p) { return p.id == IdNumber(idText) && p.month.bytes == save; });
+    return r ? r->year.text() : QString();
+}
+
+bool IsRetired(const QString& idText) {
+    const auto r = findInfo(idText);
+    return r && r->hasLeft();
+}

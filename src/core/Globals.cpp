@@ -1,5 +1,8 @@
 #include "Globals.h"
 
+#include "DataType.h"
+#include "IniKeys.h"
+
 QString ProgramDir;
 QString DataDir;
 double ScreenScale = 1.0;
@@ -70,4 +73,6 @@ void ResetSharedState() {
     MemoFormOpen = 0;
     MemoDate.clear();
     PasteViaClipboard = 0;
+    QlbBuffer = QlbRecord();
+    InfoColWidths = Ini::Key::InfoColWidthDefaults;
 }

@@ -17,9 +17,11 @@ std::optional<QString> ScriptedMessages::input(const QString&, const QString& pr
     prompts.append(prompt);
     maskedInputs.append(masked);
     if (inputs_.empty()) return def;
-    auto a = inputs_.front();
+    const bool given = inputs_.front().has_value();
+    const QString text = given ? *inputs_.front() : QString();
     inputs_.pop_front();
-    return a;
+    if (!given) return std::nullopt;
+    return text;
 }
 
 QStringList ScriptedMessages::texts() const {

@@ -1,0 +1,150 @@
+#include "QtMessages.h"
+
+#include "Errors.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(MsgType)
+Q_DECLARE_METATYPE(MsgButtons)
+
+namespace {
+
+// Calls `act` with the first visible dialog of type T once the dialog's event loop runs.
+template <class T>
+void WhenShown(std::function<void(T*)> act, int tries = 200) {
+    QTimer::singleShot(10, [act, tries] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
+        }
+        if (tries > 0) WhenShown<T>(act, tries - 1);
+    });
+}
+
+struct SeenBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Answers the next message box with `press` (NoButton: closes it from its title bar) and records it.
+void AnswerBox(SeenBox& seen, QMessageBox::StandardButton press) {
+    WhenShown<QMessageBox>([&seen, press](QMessageBox* box) {
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (press == QMessageBox::NoButton) box->close();
+        else box->button(press)->click();
+    });
+}
+
+}  // namespace
+
+class QtMessagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetMessages(&messages_); }
+    void cleanupTestCase() { SetMessages(nullptr); }
+
+    void boxShowsTypeButtonsAndAnswer_data() {
+        QTest::addColumn<MsgType>("type");
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("result");
+        const int ok = QMessageBox::Ok, cancel = QMessageBox::Cancel, yes = QMessageBox::Yes, no = QMessageBox::No;
+        QTest::newRow("warning") << MsgType::Warning << MsgButtons::Ok << ok << int(QMessageBox::Warning) << ok << true;
+        QTest::newRow("error") << MsgType::Error << MsgButtons::Ok << ok << int(QMessageBox::Critical) << ok << true;
+        QTest::newRow("information closed") << MsgType::Information << MsgButtons::Ok << int(QMessageBox::NoButton)
+                                            << int(QMessageBox::Information) << ok << true;
+        QTest::newRow("ok") << MsgType::Confirmation << MsgButtons::OkCancel << ok << int(QMessageBox::Question)
+                            << (ok | cancel) << true;
+        QTest::newRow("cancel") << MsgType::Confirmation << MsgButtons::OkCancel << cancel
+                                << int(QMessageBox::Question) << (ok | cancel) << false;
+        QTest::newRow("yes") << MsgType::Confirmation << MsgButtons::YesNo << yes << int(QMessageBox::Question)
+                             << (yes | no) << true;
+        QTest::newRow("no") << MsgType::Warning << MsgButtons::YesNo << no << int(QMessageBox::Warning) << (yes | no)
+                            << false;
+        QTest::newRow("yes/no closed") << MsgType::Confirmation << MsgButtons::YesNo << int(QMessageBox::NoButton)
+                                       << int(QMessageBox::Question) << (yes | no) << false;
+    }
+    void boxShowsTypeButtonsAndAnswer() {
+        QFETCH(MsgType, type);
+        QFETCH(MsgButtons, buttons);
+        QFETCH(int, press);
+        QFETCH(int, icon);
+        QFETCH(int, shown);
+        QFETCH(bool, result);
+        SeenBox seen;
+        AnswerBox(seen, QMessageBox::StandardButton(press));
+        QCOMPARE(Msg().show(type, QStringLiteral("保存しますか？"), buttons), result);
+        QCOMPARE(seen.caption, QStringLiteral("Kestrow"));
+        QCOMPARE(seen.text, QStringLiteral("保存しますか？"));
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(int(seen.buttons), shown);
+    }
+
+    void inputBoxMasksAndAnswers() {
+        for (const bool masked : {false, true}) {
+            QLineEdit::EchoMode echo = QLineEdit::Normal;
+            QString prompt, shownText;
+            WhenShown<QInputDialog>([&](QInputDialog* d) {
+                echo = d->textEchoMode();
+                prompt = d->labelText();
+                shownText = d->textValue();
+                d->setTextValue(QStringLiteral("pass123"));
+                d->accept();
+            });
+            QCOMPARE(Msg().input(QStringLiteral("パスワード"), QStringLiteral("入力してください"),
+                                 QStringLiteral("既定"), masked),
+                     std::optional<QString>(QStringLiteral("pass123")));
+            QCOMPARE(echo, masked ? QLineEdit::Password : QLineEdit::Normal);
+            QCOMPARE(prompt, QStringLiteral("入力してください"));
+            QCOMPARE(shownText, QStringLiteral("既定"));
+        }
+        WhenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+        QCOMPARE(Msg().input(QString(), QString(), QStringLiteral("x")), std::optional<QString>());
+    }
+
+    void guardShowsTheErrorThatStoppedACommand() {
+        const std::function<void()> commands[] = {
+            [] { throw IoError(QStringLiteral("Name.Dat に書き込めません")); },
+            [] { throw std::runtime_error("Name.Dat に書き込めません"); },
+        };
+        for (const auto& command : commands) {
+            SeenBox seen;
+            AnswerBox(seen, QMessageBox::Ok);
+            QVERIFY(!Guarded(command));
+            QCOMPARE(seen.text, QStringLiteral("Name.Dat に書き込めません"));
+            QCOMPARE(seen.icon, QMessageBox::Critical);
+        }
+        int runs = 0;
+        QVERIFY(Guarded([&] { ++runs; }));
+        QCOMPARE(runs, 1);
+    }
+
+    void japaneseFontNamesFindAnInstalledFont() {
+        InstallFontSubstitutions();
+        if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP")))
+            QSKIP("Noto Sans CJK JP is not installed");
+        for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"}) {
+            QCOMPARE(QFont::substitute(QString::fromUtf8(name)).toLower(), QStringLiteral("noto sans cjk jp"));
+            QCOMPARE(QFontInfo(QFont(QString::fromUtf8(name), 9)).family(), QStringLiteral("Noto Sans CJK JP"));
+        }
+    }
+
+private:
+    QtMessages messages_;
+};
+
+QTEST_MAIN(QtMessagesTest)
+#include "qtmessages_test.moc"
