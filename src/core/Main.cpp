@@ -191,14 +191,14 @@ void TMainF::UpdateWindowMenu() {
 }
 
 void TMainF::BuildSpeedPanel() {
-    struct Spec {
+    struct ButtonRow {
         const char* name;
         const char* caption;
         const char* hint;
         int glyph;  // GlyphId, or -1 for none
         void (TMainF::*handler)();
     };
-    const Spec left[] = {
+    const ButtonRow left[] = {
         {"PanelButton1", "", "バックアップ", int(GlyphId::Backup), &TMainF::K4Click},
         {"PanelButton4", "", "リストア(データの復元)", int(GlyphId::Restore), &TMainF::K6Click},
         {"PanelButton5", "", "フォルダ変更（入力）", int(GlyphId::FolderInput), &TMainF::changeClick},
@@ -209,7 +209,7 @@ void TMainF::BuildSpeedPanel() {
         {"PanelButton6", "", "フロートメニューを表示", int(GlyphId::FloatingMenu), &TMainF::OpenFloatingMenu},
         {"Bitbtn3", "", "データ一覧表", int(GlyphId::DataTable), &TMainF::BitBtn3Click},
     };
-    const Spec right[] = {
+    const ButtonRow right[] = {
         {"Button1", "給与", "給与入力ウィンドウへ", -1, &TMainF::Button1Click},
         {"Button2", "社員", "社員情報入力ウィンドウへ", -1, &TMainF::Button2Click},
         {"Button3", "項目", "支給・控除項目設定ウィンドウへ", -1, &TMainF::Button3Click},
@@ -221,22 +221,22 @@ void TMainF::BuildSpeedPanel() {
         {"BitBtn1", "終了", "", -1, &TMainF::BitBtn1Click},
     };
     const QColor face = palette().color(QPalette::Button);
-    auto make = [&](const Spec& spec) {
+    auto make = [&](const ButtonRow& row) {
         auto* button = new TPanelButton(SpeedPanel);
-        const QString name = QString::fromLatin1(spec.name);
+        const QString name = QString::fromLatin1(row.name);
         button->setObjectName(name);
         button->setColor(face);
-        button->setCaption(U(spec.caption));
-        if (spec.hint[0]) button->setHint(U(spec.hint));
-        if (spec.glyph >= 0) button->setGlyph(Glyph(static_cast<GlyphId>(spec.glyph)));
+        button->setCaption(U(row.caption));
+        if (row.hint[0]) button->setHint(U(row.hint));
+        if (row.glyph >= 0) button->setGlyph(Glyph(static_cast<GlyphId>(row.glyph)));
         button->Loaded();
-        ConnectCommand(button, &TPanelButton::clicked, this, spec.handler);
+        ConnectCommand(button, &TPanelButton::clicked, this, row.handler);
         if (name != QLatin1String("PanelButton2") && name != QLatin1String("PBH") && name != QLatin1String("BitBtn1"))
             connect(button, &TPanelButton::OnMouseUp, button,
                     [button](QMouseEvent*) { button->setBevelInner(TBevel::bvNone); });
         return button;
     };
-    for (const Spec& spec : left) make(spec);
+    for (const ButtonRow& row : left) make(row);
 
     FontCombo_ = new QComboBox(SpeedPanel);
     FontCombo_->setObjectName(QStringLiteral("FontCombo"));
@@ -262,7 +262,7 @@ void TMainF::BuildSpeedPanel() {
     ConnectCommand(SpinButton1, &TSpinButton::UpClick, this, &TMainF::SpinButton1UpClick);
     ConnectCommand(SpinButton1, &TSpinButton::DownClick, this, &TMainF::SpinButton1DownClick);
 
-    for (const Spec& spec : right) make(spec);
+    for (const ButtonRow& row : right) make(row);
 
     const WorkingKind kinds[WorkingKindCount] = {WorkingKind::SalaryEntry, WorkingKind::EmployeeRegister,
                                                  WorkingKind::ItemSetup,   WorkingKind::FixedPay,

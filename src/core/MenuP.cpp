@@ -110,14 +110,14 @@ TMenuF::TMenuF(TMainF* main)
     ConnectCommand(SpinButton1, &TSpinButton::DownClick, this, &TMenuF::SpinButton1DownClick);
 
     // The command buttons, four by four.
-    struct Spec {
+    struct ButtonRow {
         const char* name;
         const char* caption;
         const char* hint;
         GlyphId glyph;
         void (TMainF::*handler)();
     };
-    const Spec commands[] = {
+    const ButtonRow commands[] = {
         {"PanelButton1", "給与入力", "給与入力ウィンドウへ", GlyphId::Salary, &TMainF::Button1Click},
         {"PanelButton2", "データ表", "データ表ウィンドウへ", GlyphId::DataTable, &TMainF::BitBtn3Click},
         {"PanelButton3", "社員情報", "社員情報入力ウィンドウへ", GlyphId::Employee, &TMainF::Button2Click},
@@ -139,11 +139,11 @@ TMenuF::TMenuF(TMainF* main)
     const int cellW = (width() - Round(8 * s)) / 4;
     const int cellH = (height() - top - Round(4 * s)) / 4;
     int index = 0;
-    for (const Spec& spec : commands) {
-        TPanelButton* button = make(spec.name, spec.caption, spec.hint, spec.glyph);
-        if (QLatin1String(spec.name) == QLatin1String("PBH")) button->setColor(QColor(0, 255, 255));
+    for (const ButtonRow& row : commands) {
+        TPanelButton* button = make(row.name, row.caption, row.hint, row.glyph);
+        if (QLatin1String(row.name) == QLatin1String("PBH")) button->setColor(QColor(0, 255, 255));
         button->setGeometry(Round(4 * s) + (index % 4) * cellW, top + (index / 4) * cellH, cellW - 2, cellH - 2);
-        ConnectCommand(button, &TPanelButton::clicked, main_, spec.handler);
+        ConnectCommand(button, &TPanelButton::clicked, main_, row.handler);
         ++index;
     }
 }

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "Pbutton.h"
+#include "QtMessages.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -21,8 +22,8 @@ int* StateWordOf(WorkingKind kind) {
     return nullptr;
 }
 
-TWorkingWindow::TWorkingWindow(WorkingKind kind, TMainF* main) : kind_(kind), main_(main) {
-    sub_ = main->MdiArea()->addSubWindow(this);
+TWorkingWindow::TWorkingWindow(WorkingKind kind, TMainF* main)
+    : kind_(kind), main_(main), sub_(main->MdiArea()->addSubWindow(this)) {
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->installEventFilter(this);
     connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, &TWorkingWindow::Activated);
@@ -37,7 +38,7 @@ TWorkingWindow::~TWorkingWindow() {
 
 void TWorkingWindow::Activated(QMdiSubWindow* window) {
     int* state = StateWordOf(kind_);
-    if (window && window == sub_ && state && *state == 1) *state = 2;
+    if (window && window == sub_ && state && *state == 1) *state = 2;  // compares addresses only
 }
 
 void TWorkingWindow::Closed() {
@@ -45,11 +46,14 @@ void TWorkingWindow::Closed() {
     if (int* state = StateWordOf(kind_)) *state = 0;
     if (kind_ != WorkingKind::DataTable)
         if (TPanelButton* button = main_->WorkingButton(kind_)) button->setCaptionColor(QColor(0, 0, 255));
+    Guarded([this] { FormClose(); });
 }
 
 bool TWorkingWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sub_ && event->type() == QEvent::Close && !closing_) {
-        if (!CloseQuery()) {
+    if (event->type() == QEvent::Close && watched == static_cast<QObject*>(sub_) && !closing_) {
+        bool allowed = false;
+        Guarded([&] { allowed = CloseQuery(); });  // a question that fails keeps the window open
+        if (!allowed) {
             event->ignore();
             return true;
         }
@@ -59,7 +63,7 @@ bool TWorkingWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TWorkingWindow::closeEvent(QCloseEvent* event) {
-    if (closing_ || !sub_) {
+    if (closing_) {
         event->accept();
         return;
     }

@@ -2,10 +2,9 @@
 // The working windows: MDI children of the main window, one of each kind at a time. A window's state
 // word says whether it exists (0 none, 1 created, 2 activated once); its tool-bar button's caption is
 // teal while it is open and blue again once it has closed.
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QWidget>
 
+class QMdiSubWindow;
 class TMainF;
 class TPanelButton;
 
@@ -49,6 +48,9 @@ public:
 protected:
     // Asked before the window closes; false keeps it open.
     virtual bool CloseQuery() { return true; }
+    // The window's own closing, after the state word and the button colour (the data table keeps
+    // its count and its button here).
+    virtual void FormClose() {}
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,6 +60,6 @@ private:
 
     WorkingKind kind_;
     TMainF* main_;
-    QPointer<QMdiSubWindow> sub_;
+    QMdiSubWindow* sub_;  // the frame, which owns the window and outlives it
     bool closing_ = false;
 };

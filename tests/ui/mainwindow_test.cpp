@@ -369,35 +369,39 @@ void MainWindowTest::fontNameChange() {
 
 void MainWindowTest::exitSequence_data() {
     QTest::addColumn<bool>("dataChanged");
+    QTest::addColumn<bool>("askBackup");
     QTest::addColumn<bool>("fillWorkArea");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("nothing changed, yes") << false << true << true;
-    QTest::newRow("data changed, yes") << true << true << true;
-    QTest::newRow("data changed, no") << true << true << false;
-    QTest::newRow("own size, yes") << false << false << true;
-    QTest::newRow("own size, no") << false << false << false;
+    QTest::newRow("nothing changed, yes") << false << true << true << true;
+    QTest::newRow("data changed, yes") << true << true << true << true;
+    QTest::newRow("data changed, no") << true << true << true << false;
+    QTest::newRow("data changed, backup without asking") << true << false << true << true;
+    QTest::newRow("own size, yes") << false << true << false << true;
+    QTest::newRow("own size, no") << false << true << false << false;
 }
 
 void MainWindowTest::exitSequence() {
     QFETCH(bool, dataChanged);
+    QFETCH(bool, askBackup);
     QFETCH(bool, fillWorkArea);
     QFETCH(bool, yes);
     Fixture f;
     CurrentYearText = QStringLiteral("2026");
     WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
     WriteIniBool(QStringLiteral("User"), U("起動"), fillWorkArea);
+    WriteIniBool(QStringLiteral("User"), U("更新確認"), askBackup);
     DataChanged = dataChanged;
     f.main.FarewellRandom = [] { return 1; };
     f.main.setGeometry(30, 40, 700, 500);
     const QRect frame(f.main.x(), f.main.y(), f.main.width(), f.main.height());
-    if (dataChanged) f.messages.answer(true);  // backup question
+    if (dataChanged && askBackup) f.messages.answer(true);  // backup question
     f.messages.answer(yes);
 
     QCOMPARE(f.main.close(), yes);
     QCOMPARE(f.main.isVisible(), !yes);
 
     QStringList expected;
-    if (dataChanged)
+    if (dataChanged && askBackup)
         expected << f.folder.path() + QStringLiteral("Pay2026\r\n") + U("山田商店のバックアップファイルを更新しますか？");
     expected << TMainF::FarewellText(1);
     QCOMPARE(f.messages.texts(), expected);
