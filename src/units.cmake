@@ -28,6 +28,11 @@ set(KESTROW_UI_SOURCES
   src/core/Label3D.cpp
   src/core/Glyphs.cpp
   src/core/PrinterSetup.cpp
+  src/core/SpinButton.cpp
+  src/core/WorkingWindow.cpp
+  src/core/Main.cpp
+  src/core/MenuP.cpp
+  src/core/version2.cpp
   src/core/Pword.cpp
   src/core/PayOpen.cpp
   src/core/StartupSequence.cpp

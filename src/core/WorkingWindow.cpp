@@ -1,0 +1,73 @@
+#include "WorkingWindow.h"
+
+#include "Globals.h"
+#include "Main.h"
+#include "Pbutton.h"
+#include "QtMessages.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+int* StateWordOf(WorkingKind kind) {
+    switch (kind) {
+    case WorkingKind::SalaryEntry: return &InputFormState;
+    case WorkingKind::EmployeeRegister: return &InfoFormState;
+    case WorkingKind::ItemSetup: return &ItemFormState;
+    case WorkingKind::FixedPay: return &FixedPayFormState;
+    case WorkingKind::Totals: return &SumFormState;
+    case WorkingKind::EmployeeList: return &InfoGridState;
+    case WorkingKind::DataTable: return nullptr;
+    }
+    return nullptr;
+}
+
+TWorkingWindow::TWorkingWindow(WorkingKind kind, TMainF* main)
+    : kind_(kind), main_(main), sub_(main->MdiArea()->addSubWindow(this)) {
+    sub_->setAttribute(Qt::WA_DeleteOnClose);
+    sub_->installEventFilter(this);
+    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, &TWorkingWindow::Activated);
+    if (int* state = StateWordOf(kind_)) *state = 1;
+}
+
+TWorkingWindow::~TWorkingWindow() {
+    // A window destroyed with its frame, without closing, leaves no state behind.
+    if (!closing_)
+        if (int* state = StateWordOf(kind_)) *state = 0;
+}
+
+void TWorkingWindow::Activated(QMdiSubWindow* window) {
+    int* state = StateWordOf(kind_);
+    if (window && window == sub_ && state && *state == 1) *state = 2;  // compares addresses only
+}
+
+void TWorkingWindow::Closed() {
+    closing_ = true;
+    if (int* state = StateWordOf(kind_)) *state = 0;
+    if (kind_ != WorkingKind::DataTable)
+        if (TPanelButton* button = main_->WorkingButton(kind_)) button->setCaptionColor(QColor(0, 0, 255));
+    Guarded([this] { FormClose(); });
+}
+
+bool TWorkingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == static_cast<QObject*>(sub_) && !closing_) {
+        bool allowed = false;
+        Guarded([&] { allowed = CloseQuery(); });  // a question that fails keeps the window open
+        if (!allowed) {
+            event->ignore();
+            return true;
+        }
+        Closed();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TWorkingWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // Closed by itself: the frame closes, which asks, runs the closing and releases both.
+    event->ignore();
+    sub_->close();
+}

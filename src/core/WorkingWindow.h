@@ -1,0 +1,65 @@
+#pragma once
+// The working windows: MDI children of the main window, one of each kind at a time. A window's state
+// word says whether it exists (0 none, 1 created, 2 activated once); its tool-bar button's caption is
+// teal while it is open and blue again once it has closed.
+#include <QWidget>
+
+class QMdiSubWindow;
+class TMainF;
+class TPanelButton;
+
+enum class WorkingKind {
+    SalaryEntry,       // Button1, InputFormState
+    EmployeeRegister,  // Button2, InfoFormState
+    ItemSetup,         // Button3, ItemFormState
+    FixedPay,          // Bitbtn7, FixedPayFormState
+    Totals,            // Bitbtn6, SumFormState
+    EmployeeList,      // Bitbtn8, InfoGridState
+    DataTable,         // Bitbtn3; keeps its own count in DataFormOpen and its button colour itself
+};
+inline constexpr int WorkingKindCount = 6;  // the kinds with a state word, SalaryEntry to EmployeeList
+
+// The shared state word of a kind; nullptr for the data table.
+int* StateWordOf(WorkingKind kind);
+
+class TWorkingWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the window inside its own sub-window of the main window's MDI area; the state word of
+    // its kind becomes 1.
+    TWorkingWindow(WorkingKind kind, TMainF* main);
+    ~TWorkingWindow() override;
+
+    WorkingKind Kind() const { return kind_; }
+    TMainF* MainForm() const { return main_; }
+    QMdiSubWindow* SubWindow() const { return sub_; }
+
+    // Places the window in the main window's client area.
+    virtual void FitToMainForm() {}
+    // Applies the table font ("Font" "Name" and "Size") to the entry fields.
+    virtual void ApplyFieldFont() {}
+    // The grid takes the whole font, only its size, or only its name.
+    virtual void SetGridFont(const QFont& font) { Q_UNUSED(font); }
+    virtual void SetGridFontSize(int points) { Q_UNUSED(points); }
+    virtual void SetGridFontName(const QString& name) { Q_UNUSED(name); }
+    // Salary entry: sets the month box to the text and runs the month change.
+    virtual void SetMonthText(const QString& month) { Q_UNUSED(month); }
+
+protected:
+    // Asked before the window closes; false keeps it open.
+    virtual bool CloseQuery() { return true; }
+    // The window's own closing, after the state word and the button colour (the data table keeps
+    // its count and its button here).
+    virtual void FormClose() {}
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Activated(QMdiSubWindow* window);
+    void Closed();
+
+    WorkingKind kind_;
+    TMainF* main_;
+    QMdiSubWindow* sub_;  // the frame, which owns the window and outlives it
+    bool closing_ = false;
+};

@@ -1,0 +1,602 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QToolButton>
+
+#include "Globals.h"
+#include "IniKeys.h"
+#include "Main.h"
+#include "Password.h"
+#include "Pbutton.h"
+#include "QtMessages.h"
+#include "ScriptedMessages.h"
+#include "SpinButton.h"
+#include "TestFolder.h"
+
+namespace {
+
+const QColor Blue(0, 0, 255);
+const QColor Teal(0, 128, 128);
+const QColor Purple(128, 0, 128);
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A working window that records what the main window asks of it.
+class Dummy : public TWorkingWindow {
+public:
+    Dummy(WorkingKind kind, TMainF* main, const QString& caption) : TWorkingWindow(kind, main) {
+        setWindowTitle(caption);
+        resize(240, 120);
+    }
+    int fits = 0;
+    int fieldFonts = 0;
+    int gridSize = 0;
+    QString gridName;
+    QFont gridFont;
+    bool wholeGridFont = false;
+    QString month;
+
+    void FitToMainForm() override { ++fits; }
+    void ApplyFieldFont() override { ++fieldFonts; }
+    void SetGridFont(const QFont& font) override {
+        gridFont = font;
+        wholeGridFont = true;
+    }
+    void SetGridFontSize(int points) override { gridSize = points; }
+    void SetGridFontName(const QString& name) override { gridName = name; }
+    void SetMonthText(const QString& m) override { month = m; }
+};
+
+// A data folder, scripted messages and a main window shown on it.
+struct Fixture {
+    TestFolder folder;
+    ScriptedMessages messages;
+    TMainF main;
+    int created = 0;
+    int stateAtCreation = -1;
+
+    Fixture() {
+        main.resize(1000, 700);
+        main.show();
+    }
+
+    // Registers a dummy window for a kind; returns nothing, the window is found with WorkingWindow().
+    void registerDummy(WorkingKind kind, const QString& caption) {
+        main.RegisterWorkingWindow(kind, [this, kind, caption](TMainF* m) {
+            ++created;
+            auto* w = new Dummy(kind, m, caption);
+            stateAtCreation = *StateWordOf(kind);
+            return w;
+        });
+    }
+    Dummy* window(WorkingKind kind) const { return static_cast<Dummy*>(main.WorkingWindow(kind)); }
+    TPanelButton* button(const char* name) const {
+        return main.findChild<TPanelButton*>(QString::fromLatin1(name));
+    }
+    void setSizeQuietly(const QString& text) {
+        const QSignalBlocker quiet(main.FontSizeBox());
+        main.FontSizeBox()->setText(text);
+    }
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void menuAndToolBarCaptions();
+    void openOrRaiseProtocol();
+    void salaryNeedsEmployeeNames();
+    void fontSpin_data();
+    void fontSpin();
+    void typedFontSizeReachesOpenWindows();
+    void fontNameChange();
+    void exitSequence_data();
+    void exitSequence();
+    void farewellTexts();
+    void companionPrograms_data();
+    void companionPrograms();
+    void helpAndFolderInformation();
+    void passwordCommand_data();
+    void passwordCommand();
+    void openDataFolder_data();
+    void openDataFolder();
+    void showFromSettings();
+    void screenshot();
+};
+
+void MainWindowTest::menuAndToolBarCaptions() {
+    Fixture f;
+    QStringList menus;
+    for (QAction* a : f.main.menuBar()->actions()) {
+        QStringList items;
+        for (QAction* i : a->menu()->actions())
+            if (!i->isSeparator()) items << i->text();
+        menus << a->text() + QLatin1Char(':') + items.join(QLatin1Char('|'));
+    }
+    QCOMPARE(menus, QStringList({
+        U("ﾌｧｲﾙ(&F):バックアップ|リストア|フォルダ変更（入力）|フォルダ変更（参照）|起動フォルダ|フォルダ情報|"
+          "Employee.datからのコンバート|ID.datからのコンバート|閉じる(&C)|終了(&X)"),
+        U("入力(&N):給与|社員情報|項目|固定給"),
+        U("データ(&D):社員一覧|データ表|合計表|労働保険"),
+        U("ｳｨﾝﾄﾞｳ(&W):重ねて表示(&C)|並べて表示(&T)|ｱｲｺﾝの整列(&A)|すべてをｱｲｺﾝ化(&M)"),
+        U("設定(&S):各種設定|起動パスワード"),
+        U("ｵﾌﾟｼｮﾝ(&O):フロートメニュー|Quillobrasten|Vorlaim（年調・社会保険）|メモ|付箋紙|ユーザー設定"),
+        U("ﾍﾙﾌﾟ(&H):ヘルプ|ヘルプの使い方|ﾊﾞｰｼﾞｮﾝ情報(&A)"),
+    }));
+
+    // The conversion items follow what the start found.
+    auto* idDat = f.main.findChild<QAction*>(QStringLiteral("KIDdat1"));
+    auto* employeeDat = f.main.findChild<QAction*>(QStringLiteral("KEmployeedat1"));
+    f.main.SetConvertMenuEnabled(false, true);
+    QVERIFY(!idDat->isEnabled() && employeeDat->isEnabled());
+    f.main.SetConvertMenuEnabled(true, true);
+    QVERIFY(idDat->isEnabled() && !employeeDat->isEnabled());
+
+    // Tool bar, left to right, with hints and caption colours.
+    const QStringList order{"PanelButton1", "PanelButton4", "PanelButton5", "PanelButton2", "PanelButton7",
+                            "PanelButton3", "PBH", "PanelButton6", "Bitbtn3", "FontCombo", "Font_Size",
+                            "SpinButton1", "Button1", "Button2", "Button3", "Bitbtn8", "Bitbtn6", "Bitbtn7",
+                            "Bitbtn5", "Bitbtn4", "BitBtn1"};
+    f.main.SetToolBarShown(true);
+    int lastX = -1;
+    for (const QString& name : order) {
+        QWidget* w = f.main.findChild<QWidget*>(name);
+        QVERIFY2(w && w->x() > lastX, qPrintable(name));
+        lastX = w->x();
+    }
+    const struct { const char* name; const char* caption; const char* hint; QColor colour; } buttons[] = {
+        {"Button1", "給与", "給与入力ウィンドウへ", Blue},
+        {"Button2", "社員", "社員情報入力ウィンドウへ", Blue},
+        {"Button3", "項目", "支給・控除項目設定ウィンドウへ", Blue},
+        {"Bitbtn8", "一覧", "社員一覧ウィンドウへ", Blue},
+        {"Bitbtn6", "合計", "区分１～５の合計表", Blue},
+        {"Bitbtn7", "固定", "固定給登録ウィンドウへ", Blue},
+        {"Bitbtn5", "Vorlaim", "Vorlaimを起動します", Purple},
+        {"Bitbtn4", "QLB", "Quillobrastenを起動します", Purple},
+        {"BitBtn1", "終了", "", Purple},
+        {"PanelButton1", "", "バックアップ", QColor()},
+        {"PanelButton4", "", "リストア(データの復元)", QColor()},
+        {"PanelButton6", "", "フロートメニューを表示", QColor()},
+        {"PBH", "", "付箋紙", QColor()},
+    };
+    for (const auto& b : buttons) {
+        TPanelButton* button = f.button(b.name);
+        QCOMPARE(button->Caption(), U(b.caption));
+        QCOMPARE(button->toolTip(), U(b.hint));
+        if (b.colour.isValid()) QCOMPARE(button->CaptionColor(), b.colour);
+    }
+    QCOMPARE(f.button("PBH")->Color(), QColor(0, 255, 255));
+
+    // Releasing the mouse leaves a button flat, except PanelButton2, PBH and BitBtn1.
+    for (const char* name : {"PanelButton1", "Bitbtn3", "PanelButton2", "PBH", "BitBtn1"}) {
+        TPanelButton* button = f.button(name);
+        QTest::mousePress(button, Qt::RightButton);
+        QTest::mouseRelease(button, Qt::RightButton);
+        const bool staysRaised = QByteArray("PanelButton2 PBH BitBtn1").contains(name);
+        QCOMPARE(button->BevelInner(), staysRaised ? TBevel::bvRaised : TBevel::bvNone);
+    }
+
+    // Hidden and shown heights of the tool bar.
+    ScreenScale = 1.25;
+    f.main.SetToolBarShown(true);
+    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 32);
+    QVERIFY(f.main.ToolBarShown());
+    f.main.SetToolBarShown(false);
+    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 1);
+    QVERIFY(!f.main.ToolBarShown());
+}
+
+void MainWindowTest::openOrRaiseProtocol() {
+    Fixture f;
+    f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
+    TPanelButton* button = f.button("Bitbtn8");
+    QCOMPARE(button->CaptionColor(), Blue);
+
+    f.main.BitBtn8Click();
+    QCOMPARE(f.stateAtCreation, 1);
+    QCOMPARE(InfoGridState, 2);  // activated once
+    QCOMPARE(button->CaptionColor(), Teal);
+    Dummy* w = f.window(WorkingKind::EmployeeList);
+    QVERIFY(w);
+    QCOMPARE(w->fits, 1);
+
+    // A second press raises and places the same window again.
+    w->SubWindow()->showMinimized();
+    f.main.BitBtn8Click();
+    QCOMPARE(f.created, 1);
+    QCOMPARE(f.main.MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->fits, 2);
+    QVERIFY(!w->SubWindow()->isMinimized());
+    QCOMPARE(f.main.MdiArea()->activeSubWindow(), w->SubWindow());
+
+    // The window menu lists the open children.
+    QMenu* windowMenu = f.main.findChild<QMenu*>(QStringLiteral("WindowMenu"));
+    emit windowMenu->aboutToShow();
+    QCOMPARE(windowMenu->actions().last()->text(), QStringLiteral("&1 List"));
+
+    // Closing by the frame and by the window itself both end the window the same way.
+    for (bool byFrame : {true, false}) {
+        Dummy* open = f.window(WorkingKind::EmployeeList);
+        QVERIFY(open);
+        if (byFrame)
+            open->SubWindow()->close();
+        else
+            open->close();
+        flushDeletes();
+        QCOMPARE(InfoGridState, 0);
+        QCOMPARE(button->CaptionColor(), Blue);
+        QVERIFY(!f.main.WorkingWindow(WorkingKind::EmployeeList));
+        QCOMPARE(f.main.MdiArea()->subWindowList().size(), 0);
+        f.main.BitBtn8Click();  // opens anew
+        QCOMPARE(button->CaptionColor(), Teal);
+    }
+    QCOMPARE(f.created, 3);
+
+    // A kind without a registered window does nothing.
+    f.main.Button3Click();
+    f.main.BitBtn3Click();
+    QCOMPARE(ItemFormState, 0);
+    QCOMPARE(f.main.MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(f.button("Button3")->CaptionColor(), Blue);
+}
+
+void MainWindowTest::salaryNeedsEmployeeNames() {
+    Fixture f;
+    f.registerDummy(WorkingKind::SalaryEntry, QStringLiteral("Salary"));
+    f.registerDummy(WorkingKind::EmployeeRegister, QStringLiteral("Register"));
+    f.main.Button1Click();
+    QCOMPARE(f.messages.texts(), QStringList{U("先に社員情報を登録して下さい")});
+    QVERIFY(!f.main.WorkingWindow(WorkingKind::SalaryEntry));
+    QVERIFY(f.main.WorkingWindow(WorkingKind::EmployeeRegister));
+
+    f.folder.write(QStringLiteral("NAME.DAT"), QByteArray());  // the name compares without case
+    f.main.Button1Click();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.main.WorkingWindow(WorkingKind::SalaryEntry));
+    QCOMPARE(InputFormState, 2);
+}
+
+void MainWindowTest::fontSpin_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("down from 9") << "9" << false << "8" << true;
+    QTest::newRow("down from 8") << "8" << false << "8" << false;
+    QTest::newRow("up from 13") << "13" << true << "14" << true;
+    QTest::newRow("up from 14") << "14" << true << "14" << false;
+}
+
+void MainWindowTest::fontSpin() {
+    QFETCH(QString, start);
+    QFETCH(bool, up);
+    QFETCH(QString, shown);
+    QFETCH(bool, applied);
+    Fixture f;
+    f.folder.write(QStringLiteral("Name.dat"), QByteArray());
+    f.registerDummy(WorkingKind::SalaryEntry, QStringLiteral("Salary"));
+    f.main.Button1Click();
+    f.setSizeQuietly(start);
+
+    QToolButton* arrow = up ? f.main.FontSpin()->UpButton() : f.main.FontSpin()->DownButton();
+    QTest::mouseClick(arrow, Qt::LeftButton);
+
+    QCOMPARE(f.main.FontSizeBox()->text(), shown);
+    QCOMPARE(f.window(WorkingKind::SalaryEntry)->fieldFonts, applied ? 1 : 0);
+    QCOMPARE(FontSizeText, applied ? shown : QString());
+    QCOMPARE(Ini::FontSize(), applied ? shown : QStringLiteral("9"));
+}
+
+void MainWindowTest::typedFontSizeReachesOpenWindows() {
+    Fixture f;
+    f.folder.write(QStringLiteral("Name.dat"), QByteArray());
+    const WorkingKind fieldKinds[] = {WorkingKind::SalaryEntry, WorkingKind::EmployeeRegister, WorkingKind::ItemSetup,
+                                      WorkingKind::FixedPay};
+    for (WorkingKind kind : fieldKinds) f.registerDummy(kind, QStringLiteral("Entry"));
+    f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
+    f.registerDummy(WorkingKind::Totals, QStringLiteral("Sum"));
+    for (WorkingKind kind : fieldKinds) f.main.OpenWorkingWindow(kind);
+    f.main.BitBtn8Click();
+    f.main.BitBtn6Click();
+    f.main.RegisterDataTable([](TMainF* m, int left, int top) {
+        auto* w = new Dummy(WorkingKind::DataTable, m, QStringLiteral("Data1"));
+        w->move(left, top);
+        DataFormOpen = 1;
+        return w;
+    });
+    f.main.BitBtn3Click();
+    auto* data = static_cast<Dummy*>(f.main.WorkingWindow(WorkingKind::DataTable));
+    QVERIFY(data);
+    QCOMPARE(DataFormOpen, 1);
+
+    QLineEdit* box = f.main.FontSizeBox();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QCOMPARE(FontSizeText, QString());
+    QCOMPARE(Ini::FontSize(), QStringLiteral("9"));
+    for (WorkingKind kind : fieldKinds) QCOMPARE(f.window(kind)->fieldFonts, 0);
+    QVERIFY(!data->wholeGridFont);
+
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QCOMPARE(FontSizeText, QStringLiteral("12"));
+    QCOMPARE(Ini::FontSize(), QStringLiteral("12"));
+    for (WorkingKind kind : fieldKinds) QCOMPARE(f.window(kind)->fieldFonts, 1);
+    QCOMPARE(f.window(WorkingKind::EmployeeList)->gridSize, 12);
+    QCOMPARE(f.window(WorkingKind::Totals)->gridSize, 12);
+    QVERIFY(data->wholeGridFont);
+    QCOMPARE(data->gridFont.pointSize(), 12);
+    QCOMPARE(data->gridFont.family(), U("ＭＳ ゴシック"));
+    // Only children captioned "Data…" take the whole font.
+    QVERIFY(!f.window(WorkingKind::Totals)->wholeGridFont);
+    QVERIFY(!f.window(WorkingKind::EmployeeList)->wholeGridFont);
+}
+
+void MainWindowTest::fontNameChange() {
+    Fixture f;
+    f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
+    f.main.BitBtn8Click();
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("11"));
+    QComboBox* combo = f.main.FontCombo();
+    QVERIFY(combo->count() > 0);
+
+    // A name that is not in the list changes nothing.
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("NoSuchFontAnywhere"));
+    QCOMPARE(FontNameText, QString());
+    QCOMPARE(Ini::FontName(), U("ＭＳ ゴシック"));
+    QCOMPARE(f.window(WorkingKind::EmployeeList)->gridName, QString());
+
+    const QString family = combo->itemText(combo->count() - 1);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), family);
+    QCOMPARE(FontNameText, family.left(30));
+    QCOMPARE(Ini::FontName(), family.left(30));
+    QCOMPARE(f.window(WorkingKind::EmployeeList)->gridName, family);
+}
+
+void MainWindowTest::exitSequence_data() {
+    QTest::addColumn<bool>("dataChanged");
+    QTest::addColumn<bool>("askBackup");
+    QTest::addColumn<bool>("fillWorkArea");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("nothing changed, yes") << false << true << true << true;
+    QTest::newRow("data changed, yes") << true << true << true << true;
+    QTest::newRow("data changed, no") << true << true << true << false;
+    QTest::newRow("data changed, backup without asking") << true << false << true << true;
+    QTest::newRow("own size, yes") << false << true << false << true;
+    QTest::newRow("own size, no") << false << true << false << false;
+}
+
+void MainWindowTest::exitSequence() {
+    QFETCH(bool, dataChanged);
+    QFETCH(bool, askBackup);
+    QFETCH(bool, fillWorkArea);
+    QFETCH(bool, yes);
+    Fixture f;
+    CurrentYearText = QStringLiteral("2026");
+    WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
+    WriteIniBool(QStringLiteral("User"), U("起動"), fillWorkArea);
+    WriteIniBool(QStringLiteral("User"), U("更新確認"), askBackup);
+    DataChanged = dataChanged;
+    f.main.FarewellRandom = [] { return 1; };
+    f.main.setGeometry(30, 40, 700, 500);
+    const QRect frame(f.main.x(), f.main.y(), f.main.width(), f.main.height());
+    if (dataChanged && askBackup) f.messages.answer(true);  // backup question
+    f.messages.answer(yes);
+
+    QCOMPARE(f.main.close(), yes);
+    QCOMPARE(f.main.isVisible(), !yes);
+
+    QStringList expected;
+    if (dataChanged && askBackup)
+        expected << f.folder.path() + QStringLiteral("Pay2026\r\n") + U("山田商店のバックアップファイルを更新しますか？");
+    expected << TMainF::FarewellText(1);
+    QCOMPARE(f.messages.texts(), expected);
+    for (const ShownMessage& m : f.messages.shown) QCOMPARE(m.buttons, MsgButtons::YesNo);
+
+    const bool saved = yes && !fillWorkArea;
+    QCOMPARE(Ini::MainWidth(-1), saved ? frame.width() : -1);
+    QCOMPARE(Ini::MainHeight(-1), saved ? frame.height() : -1);
+    QCOMPARE(ReadIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainTop"), -1), saved ? frame.y() : -1);
+    QCOMPARE(ReadIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainLeft"), -1), saved ? frame.x() : -1);
+}
+
+void MainWindowTest::farewellTexts() {
+    Fixture f;
+    WriteIniString(QStringLiteral("Message"), U("終了1"), U("また明日"));
+    const QString end = U("\n\r\n\r    《 終了 》");
+    const QStringList expected{U("おつかれさまでした") + end, U("ごくろうさまでした") + end,
+                               U("明日も元気に仕事しましょうね\n\r\n\r         《 終了 》"), U("また明日") + end,
+                               U("おやすみなさい") + end};
+    for (int r = 0; r < 5; ++r) {
+        f.main.FarewellRandom = [r] { return r; };
+        f.messages.answer(false);
+        QVERIFY(!f.main.close());
+        QCOMPARE(f.messages.shown.last().text, expected[r]);
+    }
+}
+
+void MainWindowTest::companionPrograms_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("salaryMonth");
+    const QString vorlaimMissing = U("Vorlaim.exe が同じフォルダにありません");
+    const QString qlbMissing = U("QLBCard2.exe が同じフォルダにありません");
+    QTest::newRow("tax program missing, no employees") << "BitBtn5Click" << QStringList() << QStringList{vorlaimMissing}
+                                                       << QString();
+    QTest::newRow("tax program present, no employees") << "BitBtn5Click" << QStringList{"Vorlaim.exe"} << QStringList()
+                                                       << QString();
+    QTest::newRow("tax program missing, employees")
+        << "BitBtn5Click" << QStringList{"Name.dat"}
+        << QStringList{vorlaimMissing + U("\r\n年調過不足金額を計算の上、Kestrowで入力して下さい。")} << U("年調");
+    QTest::newRow("tax program does not start")
+        << "BitBtn5Click" << QStringList{"Name.dat", "vorlaim.EXE"} << QStringList{U("Vorlaim.exe を起動できません")}
+        << QString();
+    QTest::newRow("time cards from the menu") << "Quillobrasten1Click" << QStringList() << QStringList{qlbMissing}
+                                              << QString();
+    QTest::newRow("time cards from the tool bar")
+        << "Bitbtn4Click" << QStringList() << QStringList{qlbMissing + U("\r\n同じフォルダに入れてください")} << QString();
+    QTest::newRow("time cards do not start") << "Quillobrasten1Click" << QStringList{"QLBCard2.exe"}
+                                             << QStringList{U("QLBCard2.exe を起動できません")} << QString();
+}
+
+void MainWindowTest::companionPrograms() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, salaryMonth);
+    Fixture f;
+    f.registerDummy(WorkingKind::SalaryEntry, QStringLiteral("Salary"));
+    // Plain files that are not programs: present, but they cannot be started.
+    for (const QString& name : files) f.folder.write(name, QByteArrayLiteral("not a program"));
+    QVERIFY(QMetaObject::invokeMethod(&f.main, command.toLatin1().constData()));
+    QCOMPARE(f.messages.texts(), messages);
+    for (const ShownMessage& m : f.messages.shown) QCOMPARE(m.type, MsgType::Warning);
+    Dummy* salary = f.window(WorkingKind::SalaryEntry);
+    QCOMPARE(salary ? salary->month : QString(), salaryMonth);
+}
+
+void MainWindowTest::helpAndFolderInformation() {
+    Fixture f;
+    const QString missing = U("Kestrow.hlp が同じフォルダにありません");
+    f.main.HelpContentsClick();
+    f.main.HelpOnHelpClick();
+    f.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    QTest::keyClick(&f.main, Qt::Key_F1);
+    QCOMPARE(f.messages.texts(), QStringList({missing, missing, missing}));
+
+    f.main.FolderInfoClick();
+    QString folder = f.folder.path();
+    folder.chop(1);
+    QCOMPARE(f.messages.shown.last().text, U("現在の作業フォルダ　：\n\r\n\r") + folder);
+    QCOMPARE(f.messages.shown.last().type, MsgType::Information);
+}
+
+void MainWindowTest::passwordCommand_data() {
+    QTest::addColumn<QStringList>("answers");  // "<cancel>" stands for Cancel
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("stored");
+    const QString twentyOne(21, QLatin1Char('p'));
+    QTest::newRow("cancel") << QStringList{"<cancel>"} << QString() << false;
+    QTest::newRow("empty") << QStringList{""} << QString() << false;
+    QTest::newRow("answers differ") << QStringList{"abc", "abd"} << U("パスワードが不正です") << false;
+    QTest::newRow("second cancelled") << QStringList{"abc", "<cancel>"} << QString() << false;
+    QTest::newRow("the no-password text") << QStringList{"Rodidod"} << RefuseNewPassword("Rodidod") << false;
+    QTest::newRow("21 characters") << QStringList{twentyOne} << RefuseNewPassword(twentyOne) << false;
+    QTest::newRow("20 characters") << QStringList{QString(20, QLatin1Char('p')), QString(20, QLatin1Char('p'))}
+                                   << QString() << true;
+    QTest::newRow("accepted") << QStringList{U("給与abc"), U("給与abc")} << QString() << true;
+}
+
+void MainWindowTest::passwordCommand() {
+    QFETCH(QStringList, answers);
+    QFETCH(QString, warning);
+    QFETCH(bool, stored);
+    Fixture f;
+    for (const QString& a : answers)
+        f.messages.answerInput(a == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(a));
+    f.main.PasswordClick();
+
+    QCOMPARE(f.messages.prompts.size(), answers.size());
+    QCOMPARE(f.messages.prompts.first(), U("Passwordを設定して下さい"));
+    if (answers.size() > 1) QCOMPARE(f.messages.prompts[1], U("もう一度同じパスワードを入力して下さい"));
+    for (bool masked : f.messages.maskedInputs) QVERIFY(masked);
+    QCOMPARE(f.messages.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+
+    const QString value = ReadIniString(QStringLiteral("Password"), QStringLiteral("Password"), QString());
+    QCOMPARE(!value.isEmpty(), stored);
+    QCOMPARE(ReadIniBool(QStringLiteral("User"), QStringLiteral("PassWord"), false), stored);
+    if (!stored) {
+        QCOMPARE(StartupPassword, QString());
+        return;
+    }
+    QVERIFY(IsPasswordHash(value));
+    QVERIFY(CheckStartupPassword(value, answers.first()));
+    QCOMPARE(StartupPassword, value);
+    QVERIFY(!f.folder.read(QStringLiteral("Kestrow.ini")).contains(answers.first().toUtf8()));
+}
+
+void MainWindowTest::openDataFolder_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("no employee data") << QString() << true;
+    QTest::newRow("employee names") << "name.DAT" << false;
+    QTest::newRow("old ID file") << "ID.Dat" << false;
+    QTest::newRow("old employee file") << "employee.dat" << false;
+}
+
+void MainWindowTest::openDataFolder() {
+    QFETCH(QString, file);
+    QFETCH(bool, told);
+    Fixture f;
+    if (!file.isEmpty()) f.folder.write(file, QByteArray());
+    WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
+    WriteIniBool(QStringLiteral("User"), U("勤務データ"), false);
+    ShowWorkData = true;
+
+    f.main.OpenDataFolder();
+
+    QCOMPARE(f.messages.texts(), told ? QStringList{U("先に社員情報を登録して下さい。")} : QStringList());
+    QCOMPARE(f.main.windowTitle(), U("Kestrow - 山田商店"));
+    QCOMPARE(f.main.FontCombo()->currentText(), U("ＭＳ ゴシック"));
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("9"));
+    QVERIFY(!ShowWorkData);
+
+    // The folder's own font keys are shown when there are some.
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("Noto Sans CJK JP"));
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("11"));
+    f.main.OpenDataFolder();
+    QCOMPARE(f.main.FontCombo()->currentText(), QStringLiteral("Noto Sans CJK JP"));
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("11"));
+}
+
+void MainWindowTest::showFromSettings() {
+    Fixture f;
+    WriteIniBool(QStringLiteral("User"), U("起動"), false);
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainWidth"), 640);
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainHeight"), 480);
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainTop"), 20);
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainLeft"), 10);
+    f.main.ShowFromSettings();
+    QCOMPARE(QRect(f.main.x(), f.main.y(), f.main.width(), f.main.height()), QRect(10, 20, 640, 480));
+
+    WriteIniBool(QStringLiteral("User"), U("起動"), true);
+    f.main.ShowFromSettings();
+    QCOMPARE(f.main.geometry(), f.main.screen()->availableGeometry());
+}
+
+void MainWindowTest::screenshot() {
+    Fixture f;
+    WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
+    f.folder.write(QStringLiteral("Name.dat"), QByteArray());
+    f.main.OpenDataFolder();
+    f.main.SetToolBarShown(true);
+    f.registerDummy(WorkingKind::EmployeeList, U("社員一覧"));
+    f.main.BitBtn8Click();
+    f.main.WorkingWindow(WorkingKind::EmployeeList)->SubWindow()->setGeometry(20, 20, 420, 220);
+    f.main.resize(1100, 500);
+    QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
+    QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window.png")));
+    QMenu* file = f.main.menuBar()->actions().first()->menu();
+    file->popup(f.main.mapToGlobal(QPoint(0, f.main.menuBar()->height())));
+    QVERIFY(file->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window-file-menu.png")));
+    file->hide();
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
