@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(dlg.Password->echoMode(), QLineEdit::Password);
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.Password);
-        QTest::keyClicks(dlg.Password, QStringLiteral("pass給与"));
+        QTest::keyClicks(dlg.Password, QStringLiteral("pass12"));
         QCOMPARE(dlg.Password->displayText(), QStringLiteral("******"));
         saveShot(dlg, QStringLiteral("password.png"));
 
@@ -99,6 +99,7 @@ private slots:
         QCOMPARE(splash.Timer2->interval(), 1000);
 
         splash.show();
+        splash.ProgressBar1->setValue(40);
         saveShot(splash, QStringLiteral("splash.png"));
         splash.Timer1->stop();
         splash.ProgressBar1->setValue(0);
@@ -120,6 +121,77 @@ private slots:
         QVERIFY(splash.Timer2->isActive());
         splash.show();
         QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    }
+
+    void splashFillsFontBoxAndDecidesConversionItems() {
+        struct Case {
+            QStringList files;
+            bool idItem, employeeItem;
+        };
+        const Case cases[] = {
+            {{}, false, false},
+            {{QStringLiteral("id.dat")}, true, false},
+            {{QStringLiteral("EMPLOYEE.DAT")}, false, true},
+            {{QStringLiteral("ID.Dat"), QStringLiteral("Employee.Dat")}, true, false},
+        };
+        for (const Case& c : cases) {
+            TestFolder folder;
+            for (const QString& name : c.files) folder.write(name, "x");
+            TMainF main;
+            TSplash splash([] {});
+            const QString files = c.files.join(QLatin1Char(','));
+            QVERIFY2(main.findChild<QAction*>(QStringLiteral("KIDdat1"))->isEnabled() == c.idItem, qPrintable(files));
+            QVERIFY2(main.findChild<QAction*>(QStringLiteral("KEmployeedat1"))->isEnabled() == c.employeeItem,
+                     qPrintable(files));
+            QStringList items;
+            for (int i = 0; i < main.FontCombo()->count(); ++i) items << main.FontCombo()->itemText(i);
+            QCOMPARE(items, QFontDatabase::families());
+        }
+    }
+
+    void sequenceWithMenuBShowsToolBarScaled() {
+        TestFolder folder;
+        writeIni(folder, QStringLiteral("[User]\r\nMenuB=1\r\n"));
+        SetScreenScaleOverride(1.25);
+        ScriptedMessages msgs;
+        int asked = 0;
+        QVERIFY(StartProgram({folder.path(), [&] { ++asked; return std::optional<QString>(); }, {}}));
+        QCOMPARE(asked, 0);
+        QVERIFY(MainF && MainF->isVisible());
+        QCOMPARE(ProgramDir, folder.path());
+        QCOMPARE(DataDir, folder.path());
+        QCOMPARE(ScreenScale, 1.25);
+        QVERIFY(MainF->ToolBarShown());
+        QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 32);
+        QVERIFY(!MenuF);
+        QVERIFY(msgs.saw(QStringLiteral("先に社員情報を登録して下さい。")));  // the real folder opening ran
+    }
+
+    void sequenceWithoutIniOpensFloatingMenu() {
+        TestFolder folder;
+        int asked = 0;
+        QVERIFY(StartProgram({folder.path(), [&] { ++asked; return std::optional<QString>(); }, [] {}}));
+        QCOMPARE(asked, 0);
+        QVERIFY(MainF);
+        QVERIFY(MenuF);
+        QVERIFY(!MainF->ToolBarShown());
+    }
+
+    void sequenceEndsSilentlyOnWrongPassword() {
+        TestFolder folder;
+        writeIni(folder, QStringLiteral("[Password]\r\nPassword=secret\r\n"));
+        ScriptedMessages msgs;
+        const qsizetype windows = QApplication::topLevelWidgets().size();
+        for (const std::optional<QString>& answer : {std::optional<QString>(QStringLiteral("Secret")),
+                                                     std::optional<QString>()}) {
+            QVERIFY(!StartProgram({folder.path(), [&] { return answer; }, [] {}}));
+            QVERIFY(!MainF);
+        }
+        QVERIFY(msgs.shown.isEmpty());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+        QVERIFY(StartProgram({folder.path(), [] { return std::optional<QString>(QStringLiteral("secret")); }, [] {}}));
+        QVERIFY(MainF);
+        QVERIFY(!folder.read(QStringLiteral("Kestrow.ini")).contains("secret"));
     }
 };
 
