@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 SingleInstance::SingleInstance(const QString& lockPath) : lock_(lockPath) {
     // Never stale by age: the program runs for hours. A holder that has died is detected by its
     // process id and its lock removed.
@@ -32,9 +34,11 @@ void SingleInstance::Release() {
 bool SingleInstance::Held() const { return lock_.isLocked(); }
 
 QString SingleInstance::DefaultLockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
-    return FileUtil::withSlash(folder) + QStringLiteral("Kestrow.hPrevInst.lock");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty() && QDir(folder).exists())
+        return FileUtil::withSlash(folder) + QStringLiteral("Kestrow.hPrevInst.lock");
+    // The temporary folder is shared by every user: the name carries the user's id.
+    return FileUtil::withSlash(QDir::tempPath()) + QStringLiteral("Kestrow.hPrevInst.%1.lock").arg(getuid());
 }
 
 void SetProgramFolders(const QString& programFolder) {

@@ -44,7 +44,7 @@ private slots:
     void passwordDialogMasksAndCopiesAtMost100Characters() {
         TPasswordDlg dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("パスワードダイアログ"));
-        QVERIFY(dlg.findChild<QLabel*>()->text() == QStringLiteral("パスワードの入力:"));
+        QCOMPARE(dlg.findChild<QLabel*>()->text(), QStringLiteral("パスワードの入力:"));
         QCOMPARE(dlg.Password->echoMode(), QLineEdit::Password);
         dlg.show();
         QCOMPARE(dlg.focusWidget(), dlg.Password);
