@@ -532,6 +532,7 @@ void TMainF::closeEvent(QCloseEvent* event) {
     }
     if (MenuF) MenuF->close();
     event->accept();
+    emit Closed();
 }
 
 void TMainF::BitBtn1Click() { close(); }

@@ -18,6 +18,10 @@ class TSpinButton;
 
 class TMainF : public QMainWindow {
     Q_OBJECT
+signals:
+    // The exit was confirmed and the window has closed: the program ends.
+    void Closed();
+
 public:
     explicit TMainF(QWidget* parent = nullptr);
     ~TMainF() override;

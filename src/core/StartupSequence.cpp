@@ -15,27 +15,6 @@
 namespace {
 
 // Ends the message loop once the main window has closed, whatever other windows are still open.
-class QuitWhenClosed : public QObject {
-public:
-    explicit QuitWhenClosed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Close) {
-            // The close handler may refuse; look again once it has run.
-            QMetaObject::invokeMethod(
-                qApp, [w = window_] {
-                    if (!w || !w->isVisible()) QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> window_;
-};
-
 QPointer<TMainF> createdMain;
 
 }  // namespace
@@ -52,7 +31,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new TMainF;
     createdMain = MainF;
-    new QuitWhenClosed(MainF);
+    QObject::connect(MainF, &TMainF::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 
     {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -396,9 +397,11 @@ void MainWindowTest::exitSequence() {
     const QRect frame(f.main.x(), f.main.y(), f.main.width(), f.main.height());
     if (dataChanged && askBackup) f.messages.answer(true);  // backup question
     f.messages.answer(yes);
+    QSignalSpy closed(&f.main, &TMainF::Closed);  // what ends the program's loop
 
     QCOMPARE(f.main.close(), yes);
     QCOMPARE(f.main.isVisible(), !yes);
+    QCOMPARE(closed.count(), yes ? 1 : 0);
 
     QStringList expected;
     if (dataChanged && askBackup)
