@@ -41,7 +41,6 @@ const QColor Teal(0, 128, 128);
 const QColor Purple(128, 0, 128);
 const QColor Aqua(0, 255, 255);
 
-int Trunc(double v) { return static_cast<int>(v); }
 int HiddenToolBarHeight() { return qMax(1, Trunc(1 * ScreenScale)); }
 int ShownToolBarHeight() { return Trunc(26 * ScreenScale); }
 

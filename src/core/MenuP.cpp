@@ -19,7 +19,6 @@
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }  // half to even
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace

@@ -299,3 +299,7 @@ QByteArray CsvFileContent(const QList<QStringList>& rows) {
 void WriteCsvFile(const QString& path, const QList<QStringList>& rows) {
     FileUtil::writeAtomic(FileUtil::resolvePath(path), CsvFileContent(rows));
 }
+
+int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+int Trunc(double value) { return static_cast<int>(value); }

@@ -37,6 +37,11 @@ QString FormatDateDigits(const QString& text, int mode);
 QString ConvertEraDate(const QString& text);
 // A cell prepared as a CSV field: "'" in front when it holds ":", double quotes doubled.
 QString EscapeExportText(const QString& text);
+// Round: to the nearest whole number, halves to even (2.5 gives 2, 3.5 gives 4). Trunc: toward zero.
+// Design sizes times ScreenScale and printer positions go through these.
+int Round(double value);
+int Trunc(double value);
+
 // One grid row as a CSV line (without the line end): every cell in double quotes, separated by
 // commas; every cell but the last escaped for export, the last one with its double quotes doubled.
 QString CsvLine(const QStringList& cells);

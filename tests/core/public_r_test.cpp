@@ -277,3 +277,15 @@ TEST(Csv, FileIsCodePage932WithCrLfAfterEveryLine) {
     EXPECT_EQ(folder.read(QStringLiteral("OUT.csv")), expected);
     EXPECT_THROW(WriteCsvFile(folder.file(QStringLiteral("missing/x.csv")), rows), IoError);
 }
+
+TEST(Amounts, RoundHalvesToEvenAndTruncCutsTowardZero) {
+    struct Case {
+        double value;
+        int round, trunc;
+    } cases[] = {{2.5, 2, 2}, {3.5, 4, 3}, {-2.5, -2, -2}, {32.5, 32, 32}, {1.25 * 26, 32, 32},
+                 {-1.7, -2, -1}, {0.49, 0, 0}, {280 * 1.25, 350, 350}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Round(c.value), c.round) << c.value;
+        EXPECT_EQ(Trunc(c.value), c.trunc) << c.value;
+    }
+}
