@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Password.h"
 #include "Pbutton.h"
+#include "MF_Data.h"
 #include "Public_r.h"
 #include "QtMessages.h"
 #include "SpinButton.h"
@@ -361,7 +362,7 @@ void TMainF::OpenWorkingWindow(WorkingKind kind) {
 }
 
 void TMainF::Button1Click() {
-    if (!FileUtil::existsIn(DataDir, QStringLiteral("Name.dat"))) {
+    if (!FileUtil::existsIn(DataDir, NameFileName)) {
         ShowInformation(U("先に社員情報を登録して下さい"));
         Button2Click();
         return;
@@ -450,7 +451,7 @@ void TMainF::SpinButton1UpClick() {
 // Data folder, window size and exit
 
 void TMainF::OpenDataFolder() {
-    if (!FileUtil::existsIn(DataDir, QStringLiteral("name.dat"))) {
+    if (!FileUtil::existsIn(DataDir, NameFileName)) {
         if (FileUtil::existsIn(DataDir, QStringLiteral("ID.Dat"))) {
             // The employee and pay files of the ID.Dat layout are converted here.
         } else if (FileUtil::existsIn(DataDir, QStringLiteral("Employee.dat"))) {
@@ -683,7 +684,7 @@ bool TMainF::StartCompanion(const QString& fileName) {
 void TMainF::BitBtn5Click() {
     const QString program = QStringLiteral("Vorlaim.exe");
     const QString missing = program + U(" が同じフォルダにありません");
-    if (FileUtil::existsIn(DataDir, QStringLiteral("Name.dat"))) {
+    if (FileUtil::existsIn(DataDir, NameFileName)) {
         if (StartCompanion(program)) return;
         ShowWarning(missing + QStringLiteral("\r\n") + U("年調過不足金額を計算の上、Kestrowで入力して下さい。"));
         Button1Click();
