@@ -167,6 +167,7 @@ inline QString readProg(const TextKey& k) { return ReadProgIniString(u8text(k.se
 inline bool readProg(const BoolKey& k) { return ReadProgIniBool(u8text(k.section), u8text(k.key), k.def); }
 inline void writeProg(const BoolKey& k, bool v) { WriteProgIniBool(u8text(k.section), u8text(k.key), v); }
 inline void writeProgString(const KeyName& k, const QString& v) { WriteProgIniString(u8text(k.section), u8text(k.key), v); }
+inline void writeProgString(const TextKey& k, const QString& v) { WriteProgIniString(u8text(k.section), u8text(k.key), v); }
 
 // Typed readers. The data-folder copy unless named otherwise.
 inline bool ShowWorkDataSetting(bool def = Key::ShowWorkData.def) { return read(Key::ShowWorkData, def); }

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "Globals.h"
 #include "IniAccess.h"
+#include "IniKeys.h"
 #include "Messages.h"
 #include "Password.h"
 
@@ -62,16 +63,15 @@ PasswordDecision DecideStartupPassword(bool askSwitch, const QString& stored, co
 }
 
 bool PassStartupPassword(const AskPassword& ask) {
-    const QString section = QStringLiteral("Password");
-    const bool askSwitch = ReadProgIniBool(QStringLiteral("User"), QStringLiteral("PassWord"), true);
-    const QString stored = ReadProgIniString(section, section, QString::fromLatin1(NoPasswordText));
+    const bool askSwitch = Ini::PasswordSwitch();
+    const QString stored = Ini::StoredPassword();
     StartupPassword = IsPasswordHash(stored) ? stored : stored.left(MaxPasswordLength);
     const PasswordDecision d = DecideStartupPassword(askSwitch, stored, ask);
     if (!d.goOn) return false;
     if (d.storeHash) {
         // The password was right: a folder that cannot be written does not keep the user out.
         try {
-            WriteProgIniString(section, section, *d.storeHash);
+            Ini::writeProgString(Ini::Key::StoredPassword, *d.storeHash);
             StartupPassword = *d.storeHash;
         } catch (const KestrowError& e) {
             ShowError(e.message());

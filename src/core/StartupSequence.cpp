@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "Globals.h"
-#include "IniAccess.h"
+#include "IniKeys.h"
 #include "Main.h"
 #include "Messages.h"
 #include "PayOpen.h"
@@ -39,7 +39,7 @@ bool StartProgram(const StartupSteps& steps) {
         splash.exec();
     }
 
-    if (ReadProgIniBool(QStringLiteral("User"), QStringLiteral("MenuB"), false)) {
+    if (Ini::MenuB()) {
         MainF->SetToolBarShown(true);
         MainF->BitBtn3Click();
     } else {
