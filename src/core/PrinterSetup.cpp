@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "Globals.h"
-#include "IniAccess.h"
+#include "IniKeys.h"
 #include "Public_r.h"
 
 #include <QCoreApplication>
@@ -55,10 +55,10 @@ void SetupLandscape(int paperCode) {
         throw KestrowError(QStringLiteral("プリンタに用紙 %1 横を設定できません").arg(size.name()));
 
     // Point sizes on the printer's canvas are laid out at the printer's own resolution.
-    canvasFontSize = ParseAmount(ReadIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("9")));
+    canvasFontSize = ParseAmount(Ini::FontSize());
     // A size of 0 or less is no size a font can take: the font keeps the application's default size.
     canvasFont.emplace();
-    canvasFont->setFamily(ReadIniString(QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("ＭＳ ゴシック")));
+    canvasFont->setFamily(Ini::FontName());
     if (canvasFontSize > 0) canvasFont->setPointSize(canvasFontSize);
 }
 
