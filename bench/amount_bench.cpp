@@ -1,9 +1,14 @@
-#include "Public_r.h"
+#include "CsvExport.h"
+#include "EmployeeLookup.h"
+#include "Settings.h"
+#include "TextFormats.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
+
+using namespace kestrow;
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <random>
 
+using namespace kestrow;
+
 namespace {
 
 // About 1 MB of payroll-like records: repeated texts with varying amounts.

@@ -1,39 +1,11 @@
-# Units of the three subsystems. Window-free logic goes to KESTROW_CORE_SOURCES (QtCore only),
-# windows and widgets to KESTROW_UI_SOURCES.
-set(KESTROW_CORE_SOURCES
-  src/core/Codec.cpp
-  src/core/Errors.cpp
-  src/core/Messages.cpp
-  src/core/Globals.cpp
-  src/core/FileUtil.cpp
-  src/core/Public_r.cpp
-  src/core/IniFile.cpp
-  src/core/IniAccess.cpp
-  src/core/Real6.cpp
-  src/core/Records.cpp
-  src/core/DataType.cpp
-  src/core/RecordFile.cpp
-  src/core/MF_Data.cpp
-  src/core/MF_File.cpp
-  src/core/EmployeeLookup.cpp
-  src/core/QLB_R.cpp
-  src/core/ShippedTables.cpp
-  src/core/LzCopy.cpp
-  src/core/Password.cpp
-  src/core/Startup.cpp
-)
-set(KESTROW_UI_SOURCES
-  src/core/QtMessages.cpp
-  src/core/Pbutton.cpp
-  src/core/Label3D.cpp
-  src/core/Glyphs.cpp
-  src/core/PrinterSetup.cpp
-  src/core/SpinButton.cpp
-  src/core/WorkingWindow.cpp
-  src/core/Main.cpp
-  src/core/MenuP.cpp
-  src/core/version2.cpp
-  src/core/Pword.cpp
-  src/core/PayOpen.cpp
-  src/core/StartupSequence.cpp
-)
+# The program's sources by folder. src/core is window-free logic (QtCore only), built into
+# kestrow_core; the widgets and the windows of the three subsystems are built into kestrow_ui; the
+# start-up order into kestrow_app, which the program and the start-up tests share.
+file(GLOB KESTROW_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/*.cpp)
+file(GLOB KESTROW_UI_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/payroll/*.cpp ${CMAKE_SOURCE_DIR}/src/payroll/*.ui
+  ${CMAKE_SOURCE_DIR}/src/reports/*.cpp ${CMAKE_SOURCE_DIR}/src/reports/*.ui
+  ${CMAKE_SOURCE_DIR}/src/accessories/*.cpp ${CMAKE_SOURCE_DIR}/src/accessories/*.ui)
+set(KESTROW_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/StartupSequence.cpp)
+set(KESTROW_UI_FOLDERS src/widgets src/payroll src/reports src/accessories)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdio>
 
+using namespace kestrow;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: mktables DATA_DIR PROGRAM_DIR\n");

@@ -2,20 +2,22 @@
 
 #include "Errors.h"
 #include "Globals.h"
-#include "IniKeys.h"
-#include "Main.h"
+#include "SettingKeys.h"
+#include "MainWindow.h"
 #include "Messages.h"
-#include "PayOpen.h"
-#include "Pword.h"
+#include "SplashWindow.h"
+#include "PasswordDialog.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
+namespace kestrow {
+
 namespace {
 
 // Ends the message loop once the main window has closed, whatever other windows are still open.
-QPointer<TMainF> createdMain;
+QPointer<MainWindow> createdMain;
 
 }  // namespace
 
@@ -29,19 +31,19 @@ bool StartProgram(const StartupSteps& steps) {
 
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrow"));
 
-    MainF = new TMainF;
+    MainF = new MainWindow;
     createdMain = MainF;
-    QObject::connect(MainF, &TMainF::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 
     {
-        TSplash splash(steps.openDataFolder);
+        SplashWindow splash(steps.openDataFolder);
         splash.exec();
     }
 
     if (Ini::MenuB()) {
         MainF->SetToolBarShown(true);
-        MainF->BitBtn3Click();
+        MainF->OpenDataTable();
     } else {
         MainF->OpenFloatingMenu();
     }
@@ -69,3 +71,5 @@ int RunProgram() {
     instance.Release();
     return code;
 }
+
+}  // namespace kestrow

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace kestrow {
+
 struct StartupSteps {
     QString programFolder;                  // empty: the folder of the program file
     AskPassword askPassword;                // empty: the password dialog
@@ -19,3 +21,5 @@ bool StartProgram(const StartupSteps& steps = {});
 // The whole run with the application object already made: returns the exit code. A second copy
 // beeps, warns and ends at once.
 int RunProgram();
+
+}  // namespace kestrow

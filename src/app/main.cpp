@@ -1,12 +1,14 @@
 #include "Messages.h"
-#include "QtMessages.h"
+#include "MessageBoxes.h"
 #include "StartupSequence.h"
 
 #include <QApplication>
 
+using namespace kestrow;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QtMessages messages;
+    MessageBoxes messages;
     SetMessages(&messages);
     InstallFontSubstitutions();
     const int code = RunProgram();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <iconv.h>
 
+namespace kestrow {
+
 namespace {
 
 class Iconv {
@@ -120,3 +122,5 @@ QByteArray leftBytes(const QString& text, int n) { return encode(text).left(n < 
 QString fitBytes(const QString& text, int n) { return decode(leftBytes(text, n)); }
 
 }  // namespace Codec
+
+}  // namespace kestrow

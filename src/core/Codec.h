@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kestrow {
+
 namespace Codec {
 
 // True when every character of the text has a code page 932 form.
@@ -30,3 +32,5 @@ QString fitBytes(const QString& text, int n);
 QString firstUnencodable(const QString& text);
 
 }  // namespace Codec
+
+}  // namespace kestrow

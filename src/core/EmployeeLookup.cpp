@@ -1,11 +1,13 @@
 #include "EmployeeLookup.h"
 
 #include "Globals.h"
-#include "MF_Data.h"
+#include "PayrollFiles.h"
 #include "RecordFile.h"
 #include "Records.h"
 
 #include <optional>
+
+namespace kestrow {
 
 namespace {
 
@@ -65,3 +67,5 @@ bool IsRetired(const QString& idText) {
     const auto r = findInfo(idText);
     return r && r->hasLeft();
 }
+
+}  // namespace kestrow

@@ -4,6 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace kestrow {
+
 class KestrowError : public std::runtime_error {
 public:
     explicit KestrowError(const QString& message);
@@ -30,3 +32,5 @@ class EncodingError : public KestrowError {
 public:
     using KestrowError::KestrowError;
 };
+
+}  // namespace kestrow

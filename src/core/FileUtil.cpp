@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace kestrow {
+
 namespace FileUtil {
 
 QString resolve(const QString& dir, const QString& name) {
@@ -60,3 +62,5 @@ QString withSlash(const QString& folder) {
 }
 
 }  // namespace FileUtil
+
+}  // namespace kestrow

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kestrow {
+
 namespace FileUtil {
 
 // The path of `name` in `dir` (dir ends with "/" or is empty for the current directory): an existing
@@ -31,3 +33,5 @@ QString folderOf(const QString& path);
 QString withSlash(const QString& folder);
 
 }  // namespace FileUtil
+
+}  // namespace kestrow

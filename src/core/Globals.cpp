@@ -1,7 +1,9 @@
 #include "Globals.h"
 
-#include "DataType.h"
-#include "IniKeys.h"
+#include "TimeCardImport.h"
+#include "SettingKeys.h"
+
+namespace kestrow {
 
 QString ProgramDir;
 QString DataDir;
@@ -35,7 +37,7 @@ QString FontSizeText;
 QString FolderPrompt;
 QString ChosenFolder;
 QString StartupPassword;
-TMenuF* MenuF = nullptr;
+FloatingMenu* MenuF = nullptr;
 int PrintMode = 0;
 int PayslipCopies = 0;
 int PreviewOpen = 0;
@@ -76,3 +78,5 @@ void ResetSharedState() {
     QlbBuffer = QlbRecord();
     InfoColWidths = Ini::Key::InfoColWidthDefaults;
 }
+
+}  // namespace kestrow

@@ -4,7 +4,9 @@
 #include <QString>
 #include <array>
 
-class TMenuF;
+namespace kestrow {
+
+class FloatingMenu;
 
 // Program folder and current data folder, each ending with the folder separator "/".
 extern QString ProgramDir;
@@ -56,7 +58,7 @@ extern QString ChosenFolder;
 // Stored start-up password as read at start (at most 20 characters).
 extern QString StartupPassword;
 // The floating menu while it exists.
-extern TMenuF* MenuF;
+extern FloatingMenu* MenuF;
 // What the data table prints, payslip print runs, 1 while the print preview exists.
 extern int PrintMode;
 extern int PayslipCopies;
@@ -70,3 +72,5 @@ extern int PasteViaClipboard;
 inline constexpr const char* NoPasswordText = "Rodidod";
 
 void ResetSharedState();
+
+}  // namespace kestrow

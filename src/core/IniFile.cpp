@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace kestrow {
+
 namespace {
 
 // Lead bytes of the double-byte characters of code page 932; the byte after one is its second half,
@@ -229,3 +231,5 @@ void IniFile::writeBytes(const QString& section, const QString& key, const QByte
     for (const QByteArray& line : lines) content += line + "\r\n";
     FileUtil::writeAtomic(path_, content);
 }
+
+}  // namespace kestrow

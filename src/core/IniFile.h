@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+namespace kestrow {
+
 class IniFile {
 public:
     static constexpr int MaxValueBytes = 1023;
@@ -41,3 +43,5 @@ private:
 
     QString path_;
 };
+
+}  // namespace kestrow

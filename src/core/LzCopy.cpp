@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace kestrow {
+
 namespace {
 
 constexpr char Signature[8] = {'S', 'Z', 'D', 'D', '\x88', '\xF0', '\x27', '\x33'};
@@ -140,3 +142,5 @@ bool LzCopyFile(const QString& source, const QString& destination) {
     }
     return out.commit();
 }
+
+}  // namespace kestrow

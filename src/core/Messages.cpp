@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+namespace kestrow {
+
 namespace {
 
 class SilentMessages : public Messages {
@@ -26,3 +28,5 @@ bool ConfirmOkCancel(const QString& text) {
     return Msg().show(MsgType::Confirmation, text, MsgButtons::OkCancel);
 }
 bool ConfirmYesNo(const QString& text) { return Msg().show(MsgType::Confirmation, text, MsgButtons::YesNo); }
+
+}  // namespace kestrow

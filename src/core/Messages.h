@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace kestrow {
+
 enum class MsgType { Warning, Error, Information, Confirmation };
 enum class MsgButtons { Ok, OkCancel, YesNo };
 
@@ -33,3 +35,5 @@ void ShowWarning(const QString& text);
 void ShowError(const QString& text);
 bool ConfirmOkCancel(const QString& text);
 bool ConfirmYesNo(const QString& text);
+
+}  // namespace kestrow

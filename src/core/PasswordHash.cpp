@@ -1,9 +1,11 @@
-#include "Password.h"
+#include "PasswordHash.h"
 
 #include "Errors.h"
 #include "Globals.h"
 
 #include <sodium.h>
+
+namespace kestrow {
 
 namespace {
 void ensureSodium() {
@@ -44,3 +46,5 @@ QString RefuseNewPassword(const QString& password) {
         return QStringLiteral("パスワードは%1文字以内で入力して下さい").arg(MaxPasswordLength);
     return QString();
 }
+
+}  // namespace kestrow

@@ -3,6 +3,8 @@
 // A stored value that is not such a hash is the clear password of an older folder.
 #include <QString>
 
+namespace kestrow {
+
 // True when the stored text means that no password is set.
 bool IsNoPassword(const QString& stored);
 // True when the stored text is a hash made by HashStartupPassword.
@@ -16,3 +18,5 @@ bool CheckStartupPassword(const QString& stored, const QString& entered);
 QString RefuseNewPassword(const QString& password);
 
 inline constexpr int MaxPasswordLength = 20;
+
+}  // namespace kestrow

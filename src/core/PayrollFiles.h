@@ -1,7 +1,13 @@
 #pragma once
-// Names of the payroll files, the checks on the texts that become part of a file name, and the
-// range of the yearly files.
+// The payroll files: their names, the checks on the texts that become part of a file name, the range
+// of the yearly files, today's date texts, the writers of the payroll records and the removal of one
+// employee from every data file of the data folder.
+#include "Records.h"
+
+#include <QDate>
 #include <QString>
+
+namespace kestrow {
 
 inline const QString NameFileName = QStringLiteral("Name.Dat");
 inline const QString InfoFileName = QStringLiteral("Info.dat");
@@ -38,3 +44,38 @@ int LastDataYear();
 // An ID text as a number, the way a typed integer is read (leading blanks, an optional sign, decimal
 // digits); throws ConversionError ("'%1' は整数ではありません") otherwise.
 int IdNumber(const QString& idText);
+// CurrentYearText := four-digit year, CurrentMonthText and CurrentDayText := two digits ("07").
+void SetTodayTexts();
+void SetTodayTexts(const QDate& today);
+
+// Removes the employee from every data file; true when the ID was in "Name.Dat". "Name.Dat" and
+// "Info.dat" lose their first record of the ID, the yearly pay files and "Kestrow.dat" every record
+// of the ID (as a number), the yearly work-day and labour-insurance files every record of the ID text.
+bool DeleteEmployeeData(const QString& idText);
+// Removes the ID's records from every yearly work-day file; true when one was found.
+bool DeleteWorkRecords(const QString& idText);
+// Removes the ID's records from every yearly labour-insurance file.
+void DeleteRHRecords(const QString& idText);
+
+// Writers of the record files: each overwrites the first record of its key in place (after its
+// question, where it has one; Cancel writes nothing) or appends the record, creating a missing
+// file. Each returns whether it wrote.
+
+// "Name.Dat", key: ID text; asks "登録済みです。更新してもよろしいですか？". Writes 1 at offset 28; keeps
+// the time-card flag of the record it replaces, 0 in an appended record.
+bool SaveNameRecord(const NameRecord& record);
+// "Info.dat", key: ID text; no question.
+bool SaveInfoRecord(const InfoRecord& record);
+// Yearly pay file of `fileYear`, key: month text, year text and ID; asks "給与データを上書きします".
+bool SavePayRecord(const QString& fileYear, const PayRecord& record);
+// "Kestrow.dat", key: ID and month text "Save" (set here); asks "再登録します".
+bool SaveFixedPayRecord(const FixedPayRecord& record);
+// "Kestrow.dat", key: ID and year text "Chk" (year and month text set here); no question.
+bool SaveCheckStateRecord(const CheckStateRecord& record);
+// Yearly work-day file of `fileYear`, key: month text, year text, ID text; asks "勤務データを上書きします".
+bool SaveWorkRecord(const QString& fileYear, const WorkRecord& record);
+// Yearly labour-insurance file of `fileYear`, key: month text, year text, ID text; asks
+// "労働保険データを上書きします".
+bool SaveRHRecord(const QString& fileYear, const RHRecord& record);
+
+}  // namespace kestrow

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace kestrow {
+
 namespace {
 constexpr int kBias = 129;
 constexpr uint64_t kFractionScale = uint64_t{1} << 39;
@@ -64,3 +66,5 @@ QByteArray Real6::toByteArray() const {
 }
 
 void Real6::writeTo(char* out) const { std::memcpy(out, bytes_.data(), 6); }
+
+}  // namespace kestrow

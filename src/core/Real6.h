@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrow {
+
 class Real6 {
 public:
     Real6() = default;
@@ -26,3 +28,5 @@ public:
 private:
     std::array<uint8_t, 6> bytes_{};
 };
+
+}  // namespace kestrow

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <utility>
 
+namespace kestrow {
+
 namespace RecordFile {
 
 namespace {
@@ -66,3 +68,5 @@ bool confirmOverwrite(const QString& confirmation) {
 }
 
 }  // namespace RecordFile
+
+}  // namespace kestrow

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+namespace kestrow {
+
 namespace RecordFile {
 
 // The file's content up to its last whole record; empty when the file does not exist.
@@ -113,3 +115,5 @@ int deleteAll(const QString& path, Pred&& matches) {
 }
 
 }  // namespace RecordFile
+
+}  // namespace kestrow

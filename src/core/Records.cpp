@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kestrow {
+
 namespace RecordBytes {
 
 namespace {
@@ -252,3 +254,5 @@ QByteArray Tax2Record::pack() const {
     writeInt32(out, 12, lowest);
     return out;
 }
+
+}  // namespace kestrow

@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrow {
+
 // Field readers and writers shared by all record layouts.
 namespace RecordBytes {
 
@@ -182,3 +184,5 @@ struct Tax2Record {
     static Tax2Record unpack(const char* image);
     QByteArray pack() const;
 };
+
+}  // namespace kestrow

@@ -6,10 +6,12 @@
 // The start-up keys ("User" "PassWord", "User" "MenuB", "Password" "Password") are written into the
 // data folder's copy and read at start from the program folder's copy.
 #include "Globals.h"
-#include "IniAccess.h"
+#include "Settings.h"
 
 #include <QString>
 #include <array>
+
+namespace kestrow {
 
 namespace Ini {
 
@@ -243,3 +245,5 @@ inline bool HusenIme() { return readProg(Key::HusenIme); }
 inline bool MemoIme() { return readProg(Key::MemoIme); }
 
 }  // namespace Ini
+
+}  // namespace kestrow

@@ -1,12 +1,14 @@
-#include "IniAccess.h"
+#include "Settings.h"
 
 #include "Codec.h"
 #include "FileUtil.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "IniKeys.h"
+#include "SettingKeys.h"
 
 #include <QCoreApplication>
+
+namespace kestrow {
 
 std::array<int, 12> InfoColWidths = Ini::Key::InfoColWidthDefaults;
 
@@ -107,3 +109,5 @@ void SaveInfoColWidths() {
     const QString section = QString::fromUtf8(Ini::Key::ColWidthsSection);
     for (int i = 0; i < int(InfoColWidths.size()); ++i) ini.writeInteger(section, infoColKey(i), InfoColWidths[i]);
 }
+
+}  // namespace kestrow

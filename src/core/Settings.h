@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+namespace kestrow {
+
 QString DataIniPath();
 QString ProgIniPath();
 
@@ -27,3 +29,5 @@ void WriteItemNames();
 extern std::array<int, 12> InfoColWidths;
 void LoadInfoColWidths();
 void SaveInfoColWidths();
+
+}  // namespace kestrow

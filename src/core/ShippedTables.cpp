@@ -8,6 +8,8 @@
 #include <charconv>
 #include <functional>
 
+namespace kestrow {
+
 namespace ShippedTables {
 
 namespace {
@@ -133,3 +135,5 @@ void buildAll(const QString& dataDir, const QString& programDir) {
 }
 
 }  // namespace ShippedTables
+
+}  // namespace kestrow

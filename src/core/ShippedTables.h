@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kestrow {
+
 namespace ShippedTables {
 
 // A source line that does not fit its table; the message names the source and the line number.
@@ -27,3 +29,5 @@ QByteArray buildInsurance(const QByteArray& tsv, const QString& sourceName = QSt
 void buildAll(const QString& dataDir, const QString& programDir);
 
 }  // namespace ShippedTables
+
+}  // namespace kestrow

@@ -3,15 +3,17 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Globals.h"
-#include "IniAccess.h"
-#include "IniKeys.h"
+#include "Settings.h"
+#include "SettingKeys.h"
 #include "Messages.h"
-#include "Password.h"
+#include "PasswordHash.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include <unistd.h>
+
+namespace kestrow {
 
 SingleInstance::SingleInstance(const QString& lockPath) : lock_(lockPath) {
     // Never stale by age: the program runs for hours. A holder that has died is detected by its
@@ -79,3 +81,5 @@ bool PassStartupPassword(const AskPassword& ask) {
     }
     return true;
 }
+
+}  // namespace kestrow

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace kestrow {
+
 // Keeps a second copy of the program from running. The lock lives in the user's runtime folder (the
 // temporary folder when there is none); a lock left behind by a copy that died is taken over.
 class SingleInstance {
@@ -48,3 +50,5 @@ PasswordDecision DecideStartupPassword(bool askSwitch, const QString& stored, co
 // an upgraded hash. False when the program must end. Throws KestrowError when the password library
 // cannot check a stored hash.
 bool PassStartupPassword(const AskPassword& ask);
+
+}  // namespace kestrow

@@ -1,4 +1,4 @@
-#include "Public_r.h"
+#include "TextFormats.h"
 
 #include "Codec.h"
 #include "Errors.h"
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+
+namespace kestrow {
 
 namespace {
 
@@ -156,13 +158,6 @@ const Era Eras[] = {
     {u"平成", 1988},
 };
 
-QString quoted(const QString& field) { return QLatin1Char('"') + field + QLatin1Char('"'); }
-
-QString quotesDoubled(const QString& text) {
-    QString out = text;
-    return out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-}
-
 }  // namespace
 
 QString FilterIntegerText(const QString& text) {
@@ -278,28 +273,8 @@ QString ConvertEraDate(const QString& text) {
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
-QString EscapeExportText(const QString& text) {
-    return quotesDoubled(text.contains(QLatin1Char(':')) ? QLatin1Char('\'') + text : text);
-}
-
-QString CsvLine(const QStringList& cells) {
-    QString line;
-    for (qsizetype k = 0; k + 1 < cells.size(); ++k) line += quoted(EscapeExportText(cells.at(k))) + QLatin1Char(',');
-    // The last field takes the cell as it is, only its double quotes doubled so the line stays whole.
-    if (!cells.isEmpty()) line += quoted(quotesDoubled(cells.last()));
-    return line;
-}
-
-QByteArray CsvFileContent(const QList<QStringList>& rows) {
-    QString content;
-    for (const QStringList& row : rows) content += CsvLine(row) + QStringLiteral("\r\n");
-    return Codec::encode(content);
-}
-
-void WriteCsvFile(const QString& path, const QList<QStringList>& rows) {
-    FileUtil::writeAtomic(FileUtil::resolvePath(path), CsvFileContent(rows));
-}
-
 int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 int Trunc(double value) { return static_cast<int>(value); }
+
+}  // namespace kestrow

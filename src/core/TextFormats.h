@@ -1,13 +1,11 @@
 #pragma once
-// The shared routines: amount, ID and date texts and the grid CSV line format. The header also
-// brings in the ini routines, the item names and the employee look-ups, which belong to the same
-// set of shared routines.
+// Amount, ID and date texts, and the rounding of design sizes and printer positions.
 #include "Real6.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
+
+namespace kestrow {
 
 // The text itself when it is a valid 32-bit integer text (leading blanks, optional sign, decimal
 // digits or "$" and hexadecimal digits), else empty.
@@ -35,21 +33,9 @@ QString FormatDateDigits(const QString& text, int mode);
 // An era date (明治/大正/昭和/平成 + yy/mm/dd) or a western date to "yyyy/mm/dd"; empty for a day
 // that does not exist; today for a text that is neither.
 QString ConvertEraDate(const QString& text);
-// A cell prepared as a CSV field: "'" in front when it holds ":", double quotes doubled.
-QString EscapeExportText(const QString& text);
 // Round: to the nearest whole number, halves to even (2.5 gives 2, 3.5 gives 4). Trunc: toward zero.
 // Design sizes times ScreenScale and printer positions go through these.
 int Round(double value);
 int Trunc(double value);
 
-// One grid row as a CSV line (without the line end): every cell in double quotes, separated by
-// commas; every cell but the last escaped for export, the last one with its double quotes doubled.
-QString CsvLine(const QStringList& cells);
-// The whole CSV file content of a grid: every row a line ending in CR LF, code page 932.
-QByteArray CsvFileContent(const QList<QStringList>& rows);
-// Writes that content as the whole file (beside it, then renamed over it); throws IoError on
-// failure, leaving the old file whole.
-void WriteCsvFile(const QString& path, const QList<QStringList>& rows);
-
-#include "EmployeeLookup.h"
-#include "IniAccess.h"
+}  // namespace kestrow

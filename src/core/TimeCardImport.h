@@ -1,11 +1,15 @@
 #pragma once
-// The record of the time-card program's yearly file and the salary window's time-card buffer.
-// The file belongs to the time-card program: only the fields below are read, every other byte of a
-// record is kept as it was.
+// The time-card import: the time-card program's yearly file, named by the year followed by
+// "_fv2.qlb" and opened by that bare name in the process's current directory, read only, its record
+// and the salary window's time-card buffer. The file belongs to the time-card program: only the
+// fields below are read, every other byte of a record is kept as it was.
 #include "Records.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
+
+namespace kestrow {
 
 struct QlbRecord {
     static constexpr int Size = 1568;
@@ -22,3 +26,11 @@ struct QlbRecord {
 
 // The time-card record last read for the salary window.
 extern QlbRecord QlbBuffer;
+// Index (from 0) of the first record of the ID text and month in the year's time-card file; -1 when
+// there is none or the file does not exist.
+int FindQlbRecord(const QString& idText, int year, int month);
+
+// Copies that record into QlbBuffer; false (buffer unchanged) when there is none.
+bool ReadQlbRecord(const QString& idText, int year, int month);
+
+}  // namespace kestrow

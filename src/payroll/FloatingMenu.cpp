@@ -1,12 +1,15 @@
-#include "MenuP.h"
+#include "FloatingMenu.h"
 
 #include "Globals.h"
 #include "Glyphs.h"
-#include "IniKeys.h"
-#include "Label3D.h"
-#include "Main.h"
-#include "Pbutton.h"
-#include "Public_r.h"
+#include "SettingKeys.h"
+#include "ShadowLabel.h"
+#include "MainWindow.h"
+#include "PanelButton.h"
+#include "CsvExport.h"
+#include "EmployeeLookup.h"
+#include "Settings.h"
+#include "TextFormats.h"
 #include "SpinButton.h"
 
 #include <QCloseEvent>
@@ -17,17 +20,19 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+namespace kestrow {
+
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TMenuF::TMenuF(TMainF* main)
+FloatingMenu::FloatingMenu(MainWindow* main)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       main_(main) {
-    setObjectName(QStringLiteral("MenuF"));
+    setObjectName(QStringLiteral("FloatingMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(U("メニュー"));
     const double s = ScreenScale;
@@ -42,11 +47,11 @@ TMenuF::TMenuF(TMainF* main)
 
     // Title strip: the company name and the two window buttons.
     const QColor strip(0, 0, 128);
-    Label1 = new TLabel3D(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setColor(strip);
-    Label1->setGeometry(Round(4 * s), Round(4 * s), Round(300 * s), Round(28 * s));
-    Label1->setCaption(Ini::CompanyName());
+    companyLabel_ = new ShadowLabel(this);
+    companyLabel_->setObjectName(QStringLiteral("companyLabel"));
+    companyLabel_->setColor(strip);
+    companyLabel_->setGeometry(Round(4 * s), Round(4 * s), Round(300 * s), Round(28 * s));
+    companyLabel_->setCaption(Ini::CompanyName());
     setAutoFillBackground(true);
 
     auto* title = new QWidget(this);
@@ -59,7 +64,7 @@ TMenuF::TMenuF(TMainF* main)
 
     const QColor face = palette().color(QPalette::Button);
     auto make = [&](const char* name, const char* caption, const char* hint, GlyphId glyph) {
-        auto* button = new TPanelButton(this);
+        auto* button = new PanelButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setColor(face);
         button->setCaption(U(caption));
@@ -71,42 +76,42 @@ TMenuF::TMenuF(TMainF* main)
         return button;
     };
 
-    TPanelButton* minimise = make("PanelButton17", "", "最小化（タスクバーに収納）", GlyphId::Minimise);
-    TPanelButton* toMenuBar = make("PanelButton18", "", "メニューバーを表示", GlyphId::ShowMenuBar);
+    PanelButton* minimise = make("minimiseButton", "", "最小化（タスクバーに収納）", GlyphId::Minimise);
+    PanelButton* toMenuBar = make("showMenuBarButton", "", "メニューバーを表示", GlyphId::ShowMenuBar);
     const int small = Round(28 * s);
     minimise->setGeometry(width() - 2 * small - Round(8 * s), Round(4 * s), small, small);
     toMenuBar->setGeometry(width() - small - Round(4 * s), Round(4 * s), small, small);
-    for (TPanelButton* b : {minimise, toMenuBar})
-        connect(b, &TPanelButton::OnMouseUp, b, [b](QMouseEvent*) { b->setBevelInner(TBevel::bvNone); });
-    connect(minimise, &TPanelButton::clicked, this, &QWidget::showMinimized);
-    connect(toMenuBar, &TPanelButton::clicked, this, &QWidget::close);
+    for (PanelButton* b : {minimise, toMenuBar})
+        connect(b, &PanelButton::OnMouseUp, b, [b](QMouseEvent*) { b->setBevelInner(TBevel::bvNone); });
+    connect(minimise, &PanelButton::clicked, this, &QWidget::showMinimized);
+    connect(toMenuBar, &PanelButton::clicked, this, &QWidget::close);
 
     // Font strip.
-    FontCombo_ = new QComboBox(this);
-    FontCombo_->setObjectName(QStringLiteral("FontCombo"));
-    FontCombo_->setEditable(true);
-    FontCombo_->setInsertPolicy(QComboBox::NoInsert);
-    FontCombo_->setCompleter(nullptr);
-    FontCombo_->setToolTip(U("表のフォント変更"));
-    FontCombo_->setGeometry(Round(4 * s), Round(40 * s), Round(220 * s), Round(24 * s));
+    fontCombo_ = new QComboBox(this);
+    fontCombo_->setObjectName(QStringLiteral("fontNameBox"));
+    fontCombo_->setEditable(true);
+    fontCombo_->setInsertPolicy(QComboBox::NoInsert);
+    fontCombo_->setCompleter(nullptr);
+    fontCombo_->setToolTip(U("表のフォント変更"));
+    fontCombo_->setGeometry(Round(4 * s), Round(40 * s), Round(220 * s), Round(24 * s));
     QComboBox* mainCombo = main_->FontCombo();
-    for (int i = 0; i < mainCombo->count(); ++i) FontCombo_->addItem(mainCombo->itemText(i));
-    FontCombo_->setCurrentText(mainCombo->currentText());
-    ConnectCommand(FontCombo_, &QComboBox::textActivated, this, &TMenuF::FontComboChange);
-    ConnectCommand(FontCombo_->lineEdit(), &QLineEdit::textEdited, this, &TMenuF::FontComboChange);
+    for (int i = 0; i < mainCombo->count(); ++i) fontCombo_->addItem(mainCombo->itemText(i));
+    fontCombo_->setCurrentText(mainCombo->currentText());
+    ConnectCommand(fontCombo_, &QComboBox::textActivated, this, &FloatingMenu::OnFontNameChanged);
+    ConnectCommand(fontCombo_->lineEdit(), &QLineEdit::textEdited, this, &FloatingMenu::OnFontNameChanged);
 
-    Font_Size = new QLineEdit(this);
-    Font_Size->setObjectName(QStringLiteral("Font_Size"));
-    Font_Size->setAlignment(Qt::AlignRight);
-    Font_Size->setToolTip(U("表のフォントサイズ変更"));
-    Font_Size->setGeometry(Round(228 * s), Round(40 * s), Round(34 * s), Round(24 * s));
-    Font_Size->setText(main_->FontSizeBox()->text());
+    fontSizeBox_ = new QLineEdit(this);
+    fontSizeBox_->setObjectName(QStringLiteral("fontSizeBox"));
+    fontSizeBox_->setAlignment(Qt::AlignRight);
+    fontSizeBox_->setToolTip(U("表のフォントサイズ変更"));
+    fontSizeBox_->setGeometry(Round(228 * s), Round(40 * s), Round(34 * s), Round(24 * s));
+    fontSizeBox_->setText(main_->FontSizeBox()->text());
 
-    SpinButton1 = new TSpinButton(this);
-    SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
-    SpinButton1->setGeometry(Round(262 * s), Round(40 * s), Round(16 * s), Round(24 * s));
-    ConnectCommand(SpinButton1, &TSpinButton::UpClick, this, &TMenuF::SpinButton1UpClick);
-    ConnectCommand(SpinButton1, &TSpinButton::DownClick, this, &TMenuF::SpinButton1DownClick);
+    fontSpin_ = new SpinButton(this);
+    fontSpin_->setObjectName(QStringLiteral("fontSizeSpin"));
+    fontSpin_->setGeometry(Round(262 * s), Round(40 * s), Round(16 * s), Round(24 * s));
+    ConnectCommand(fontSpin_, &SpinButton::UpClick, this, &FloatingMenu::OnFontSizeUp);
+    ConnectCommand(fontSpin_, &SpinButton::DownClick, this, &FloatingMenu::OnFontSizeDown);
 
     // The command buttons, four by four.
     struct ButtonRow {
@@ -114,72 +119,74 @@ TMenuF::TMenuF(TMainF* main)
         const char* caption;
         const char* hint;
         GlyphId glyph;
-        void (TMainF::*handler)();
+        void (MainWindow::*handler)();
     };
     const ButtonRow commands[] = {
-        {"PanelButton1", "給与入力", "給与入力ウィンドウへ", GlyphId::Salary, &TMainF::Button1Click},
-        {"PanelButton2", "データ表", "データ表ウィンドウへ", GlyphId::DataTable, &TMainF::BitBtn3Click},
-        {"PanelButton3", "社員情報", "社員情報入力ウィンドウへ", GlyphId::Employee, &TMainF::Button2Click},
-        {"PanelButton4", "社員一覧", "社員一覧ウィンドウへ", GlyphId::EmployeeList, &TMainF::BitBtn8Click},
-        {"PanelButton5", "給与項目", "給与項目設定ウィンドウへ", GlyphId::Items, &TMainF::Button3Click},
-        {"PanelButton6", "合計表", "合計表ウィンドウへ", GlyphId::Totals, &TMainF::BitBtn6Click},
-        {"PanelButton7", "固定給", "固定給入力ウィンドウへ", GlyphId::FixedPay, &TMainF::BitBtn7Click},
-        {"PanelButton8", "Vorlaim", "Vorlaimを起動", GlyphId::TaxProgram, &TMainF::BitBtn5Click},
-        {"PanelButton9", "QLBCard", "QLBCard２を起動", GlyphId::TimeCard, &TMainF::Quillobrasten1Click},
-        {"PanelButton10", "保存", "データのバックアップ", GlyphId::Backup, &TMainF::K4Click},
-        {"PanelButton11", "リストア", "リストア(データの復元)", GlyphId::Restore, &TMainF::K6Click},
-        {"PanelButton13", "移動", "フォルダ変更（入力）", GlyphId::FolderInput, &TMainF::changeClick},
-        {"PanelButton14", "設定", "設定ウィンドウへ", GlyphId::Settings, &TMainF::K2Click},
-        {"PanelButton15", "メモ", "メモを開く", GlyphId::Memo, &TMainF::Calendar1Click},
-        {"PBH", "付箋紙", "付箋紙を開く", GlyphId::StickyNote, &TMainF::K15Click},
-        {"PanelButton16", "終了", "Kestrowの終了", GlyphId::Exit, &TMainF::BitBtn1Click},
+        {"salaryButton", "給与入力", "給与入力ウィンドウへ", GlyphId::Salary, &MainWindow::OpenSalaryEntry},
+        {"dataTableButton", "データ表", "データ表ウィンドウへ", GlyphId::DataTable, &MainWindow::OpenDataTable},
+        {"employeeButton", "社員情報", "社員情報入力ウィンドウへ", GlyphId::Employee, &MainWindow::OpenEmployeeRegister},
+        {"employeeListButton", "社員一覧", "社員一覧ウィンドウへ", GlyphId::EmployeeList, &MainWindow::OpenEmployeeList},
+        {"itemButton", "給与項目", "給与項目設定ウィンドウへ", GlyphId::Items, &MainWindow::OpenItemSetup},
+        {"totalsButton", "合計表", "合計表ウィンドウへ", GlyphId::Totals, &MainWindow::OpenTotals},
+        {"fixedPayButton", "固定給", "固定給入力ウィンドウへ", GlyphId::FixedPay, &MainWindow::OpenFixedPay},
+        {"taxProgramButton", "Vorlaim", "Vorlaimを起動", GlyphId::TaxProgram, &MainWindow::StartTaxProgram},
+        {"timeCardButton", "QLBCard", "QLBCard２を起動", GlyphId::TimeCard, &MainWindow::StartTimeCardProgram},
+        {"backupButton", "保存", "データのバックアップ", GlyphId::Backup, &MainWindow::BackupToFolder},
+        {"restoreButton", "リストア", "リストア(データの復元)", GlyphId::Restore, &MainWindow::RestoreFromFolder},
+        {"inputFolderButton", "移動", "フォルダ変更（入力）", GlyphId::FolderInput, &MainWindow::ChangeInputFolder},
+        {"settingsButton", "設定", "設定ウィンドウへ", GlyphId::Settings, &MainWindow::OpenSettings},
+        {"memoButton", "メモ", "メモを開く", GlyphId::Memo, &MainWindow::OpenMemoEditor},
+        {"stickyNoteButton", "付箋紙", "付箋紙を開く", GlyphId::StickyNote, &MainWindow::NewStickyNote},
+        {"exitButton", "終了", "Kestrowの終了", GlyphId::Exit, &MainWindow::ExitCommand},
     };
     const int top = Round(70 * s);
     const int cellW = (width() - Round(8 * s)) / 4;
     const int cellH = (height() - top - Round(4 * s)) / 4;
     int index = 0;
     for (const ButtonRow& row : commands) {
-        TPanelButton* button = make(row.name, row.caption, row.hint, row.glyph);
-        if (QLatin1String(row.name) == QLatin1String("PBH")) button->setColor(QColor(0, 255, 255));
+        PanelButton* button = make(row.name, row.caption, row.hint, row.glyph);
+        if (QLatin1String(row.name) == QLatin1String("stickyNoteButton")) button->setColor(QColor(0, 255, 255));
         button->setGeometry(Round(4 * s) + (index % 4) * cellW, top + (index / 4) * cellH, cellW - 2, cellH - 2);
-        ConnectCommand(button, &TPanelButton::clicked, main_, row.handler);
+        ConnectCommand(button, &PanelButton::clicked, main_, row.handler);
         ++index;
     }
 }
 
-TMenuF::~TMenuF() {
+FloatingMenu::~FloatingMenu() {
     if (MenuF == this) MenuF = nullptr;
 }
 
-void TMenuF::closeEvent(QCloseEvent* event) {
+void FloatingMenu::closeEvent(QCloseEvent* event) {
     if (MenuF == this) MenuF = nullptr;
     main_->SetToolBarShown(true);
     event->accept();
 }
 
-void TMenuF::FontComboChange() {
-    main_->FontCombo()->setCurrentText(FontCombo_->currentText());
-    main_->FontComboChange();
+void FloatingMenu::OnFontNameChanged() {
+    main_->FontCombo()->setCurrentText(fontCombo_->currentText());
+    main_->OnFontNameChanged();
 }
 
-void TMenuF::PassSizeOn(int n) {
+void FloatingMenu::PassSizeOn(int n) {
     const QString text = QString::number(n);
-    Font_Size->setText(text);
+    fontSizeBox_->setText(text);
     {
         const QSignalBlocker quiet(main_->FontSizeBox());
         main_->FontSizeBox()->setText(text);
     }
-    main_->Font_SizeChange();
+    main_->OnFontSizeChanged();
 }
 
-void TMenuF::SpinButton1DownClick() {
-    const int n = ParseAmount(Font_Size->text());
+void FloatingMenu::OnFontSizeDown() {
+    const int n = ParseAmount(fontSizeBox_->text());
     if (n <= 8) return;
     PassSizeOn(n - 1);
 }
 
-void TMenuF::SpinButton1UpClick() {
-    const int n = ParseAmount(Font_Size->text());
+void FloatingMenu::OnFontSizeUp() {
+    const int n = ParseAmount(fontSizeBox_->text());
     if (n > 13) return;
     PassSizeOn(n + 1);
 }
+
+}  // namespace kestrow

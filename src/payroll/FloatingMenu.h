@@ -6,26 +6,29 @@
 
 class QComboBox;
 class QLineEdit;
-class TLabel3D;
-class TMainF;
-class TSpinButton;
 
-class TMenuF : public QWidget {
+namespace kestrow {
+
+class ShadowLabel;
+class MainWindow;
+class SpinButton;
+
+class FloatingMenu : public QWidget {
     Q_OBJECT
 public:
     // A top-level window of its own (with its task-bar button); hides the main tool bar.
-    explicit TMenuF(TMainF* main);
-    ~TMenuF() override;
+    explicit FloatingMenu(MainWindow* main);
+    ~FloatingMenu() override;
 
-    TLabel3D* CompanyLabel() const { return Label1; }
-    QComboBox* FontCombo() const { return FontCombo_; }
-    QLineEdit* FontSizeBox() const { return Font_Size; }
-    TSpinButton* FontSpin() const { return SpinButton1; }
+    ShadowLabel* CompanyLabel() const { return companyLabel_; }
+    QComboBox* FontCombo() const { return fontCombo_; }
+    QLineEdit* FontSizeBox() const { return fontSizeBox_; }
+    SpinButton* FontSpin() const { return fontSpin_; }
 
 public slots:
-    void FontComboChange();
-    void SpinButton1UpClick();
-    void SpinButton1DownClick();
+    void OnFontNameChanged();
+    void OnFontSizeUp();
+    void OnFontSizeDown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,9 +37,11 @@ private:
     // Shows the size on both size boxes and runs the main window's size change.
     void PassSizeOn(int n);
 
-    TMainF* main_;
-    TLabel3D* Label1 = nullptr;
-    QComboBox* FontCombo_ = nullptr;
-    QLineEdit* Font_Size = nullptr;
-    TSpinButton* SpinButton1 = nullptr;
+    MainWindow* main_;
+    ShadowLabel* companyLabel_ = nullptr;
+    QComboBox* fontCombo_ = nullptr;
+    QLineEdit* fontSizeBox_ = nullptr;
+    SpinButton* fontSpin_ = nullptr;
 };
+
+}  // namespace kestrow

@@ -1,19 +1,22 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "FileUtil.h"
 #include "Globals.h"
 #include "Glyphs.h"
-#include "IniKeys.h"
-#include "Label3D.h"
-#include "MenuP.h"
+#include "SettingKeys.h"
+#include "ShadowLabel.h"
+#include "FloatingMenu.h"
 #include "Messages.h"
-#include "Password.h"
-#include "Pbutton.h"
-#include "MF_Data.h"
-#include "Public_r.h"
-#include "QtMessages.h"
+#include "PasswordHash.h"
+#include "PanelButton.h"
+#include "PayrollFiles.h"
+#include "CsvExport.h"
+#include "EmployeeLookup.h"
+#include "Settings.h"
+#include "TextFormats.h"
+#include "MessageBoxes.h"
 #include "SpinButton.h"
-#include "version2.h"
+#include "VersionDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,7 +36,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TMainF* MainF = nullptr;
+namespace kestrow {
+
+MainWindow* MainF = nullptr;
 
 namespace {
 
@@ -54,8 +59,8 @@ const char* const ParagraphBreak = "\n\r\n\r";
 
 }  // namespace
 
-TMainF::TMainF(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("MainF"));
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Kestrow - "));
     if (!MainF) MainF = this;
 
@@ -63,20 +68,20 @@ TMainF::TMainF(QWidget* parent) : QMainWindow(parent) {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    SpeedPanel = new QWidget(central);
-    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    SpeedPanel->setAutoFillBackground(true);
+    toolBarPanel_ = new QWidget(central);
+    toolBarPanel_->setObjectName(QStringLiteral("toolBarPanel"));
+    toolBarPanel_->setAutoFillBackground(true);
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("MdiArea"));
     mdiArea_->setBackground(QColor(128, 128, 128));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    column->addWidget(SpeedPanel);
+    column->addWidget(toolBarPanel_);
     column->addWidget(mdiArea_, 1);
     setCentralWidget(central);
 
     BuildMenu();
-    BuildSpeedPanel();
+    BuildToolBar();
     SetToolBarShown(false);
 
     auto* f1 = new QAction(this);
@@ -91,7 +96,7 @@ TMainF::TMainF(QWidget* parent) : QMainWindow(parent) {
     };
 }
 
-TMainF::~TMainF() {
+MainWindow::~MainWindow() {
     delete MenuF;  // the floating menu belongs to the application and goes with the program
     MenuF = nullptr;
     if (MainF == this) MainF = nullptr;
@@ -100,9 +105,9 @@ TMainF::~TMainF() {
 // ---------------------------------------------------------------------------------------------
 // Menu and tool bar
 
-void TMainF::BuildMenu() {
+void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const char* caption, void (TMainF::*handler)()) {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(U(caption));
         action->setObjectName(QString::fromLatin1(name));
         ConnectCommand(action, &QAction::triggered, this, handler);
@@ -110,63 +115,63 @@ void TMainF::BuildMenu() {
     };
 
     QMenu* file = bar->addMenu(U("ﾌｧｲﾙ(&F)"));
-    item(file, "K4", "バックアップ", &TMainF::K4Click);
-    item(file, "K6", "リストア", &TMainF::K6Click);
+    item(file, "backupAction", "バックアップ", &MainWindow::BackupToFolder);
+    item(file, "restoreAction", "リストア", &MainWindow::RestoreFromFolder);
     file->addSeparator();
-    item(file, "change", "フォルダ変更（入力）", &TMainF::changeClick);
-    item(file, "K5", "フォルダ変更（参照）", &TMainF::K5Click);
-    item(file, "K16", "起動フォルダ", &TMainF::K16Click);
-    item(file, "FolderInfo1", "フォルダ情報", &TMainF::FolderInfoClick);
+    item(file, "inputFolderAction", "フォルダ変更（入力）", &MainWindow::ChangeInputFolder);
+    item(file, "referenceFolderAction", "フォルダ変更（参照）", &MainWindow::ChangeReferenceFolder);
+    item(file, "programFolderAction", "起動フォルダ", &MainWindow::ReturnToProgramFolder);
+    item(file, "folderInfoAction", "フォルダ情報", &MainWindow::ShowFolderInfo);
     file->addSeparator();
-    KEmployeedat1 = item(file, "KEmployeedat1", "Employee.datからのコンバート", &TMainF::KEmployeedat1Click);
-    KIDdat1 = item(file, "KIDdat1", "ID.datからのコンバート", &TMainF::KIDdat1Click);
-    KEmployeedat1->setEnabled(false);
-    KIDdat1->setEnabled(false);
+    convertEmployeeDatAction_ = item(file, "convertEmployeeDatAction", "Employee.datからのコンバート", &MainWindow::ConvertEmployeeDat);
+    convertIdDatAction_ = item(file, "convertIdDatAction", "ID.datからのコンバート", &MainWindow::ConvertIdDat);
+    convertEmployeeDatAction_->setEnabled(false);
+    convertIdDatAction_->setEnabled(false);
     file->addSeparator();
-    item(file, "Close1", "閉じる(&C)", &TMainF::CloseChildClick);
-    item(file, "Exit1", "終了(&X)", &TMainF::BitBtn1Click);
+    item(file, "closeAction", "閉じる(&C)", &MainWindow::CloseActiveWindow);
+    item(file, "exitAction", "終了(&X)", &MainWindow::ExitCommand);
 
     QMenu* input = bar->addMenu(U("入力(&N)"));
-    item(input, "Salary1", "給与", &TMainF::Button1Click);
-    item(input, "Employee1", "社員情報", &TMainF::Button2Click);
-    item(input, "Item1", "項目", &TMainF::Button3Click);
-    item(input, "Fixed1", "固定給", &TMainF::BitBtn7Click);
+    item(input, "salaryAction", "給与", &MainWindow::OpenSalaryEntry);
+    item(input, "employeeAction", "社員情報", &MainWindow::OpenEmployeeRegister);
+    item(input, "itemAction", "項目", &MainWindow::OpenItemSetup);
+    item(input, "fixedPayAction", "固定給", &MainWindow::OpenFixedPay);
 
     QMenu* data = bar->addMenu(U("データ(&D)"));
-    item(data, "List1", "社員一覧", &TMainF::BitBtn8Click);
-    item(data, "DataTable1", "データ表", &TMainF::BitBtn3Click);
-    item(data, "Sum1", "合計表", &TMainF::BitBtn6Click);
-    item(data, "RHoken1", "労働保険", &TMainF::RHoken1Click);
+    item(data, "employeeListAction", "社員一覧", &MainWindow::OpenEmployeeList);
+    item(data, "dataTableAction", "データ表", &MainWindow::OpenDataTable);
+    item(data, "totalsAction", "合計表", &MainWindow::OpenTotals);
+    item(data, "labourInsuranceAction", "労働保険", &MainWindow::OpenLabourInsuranceList);
 
     windowMenu_ = bar->addMenu(U("ｳｨﾝﾄﾞｳ(&W)"));
     windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
     windowFixed_ = {
-        item(windowMenu_, "Cascade1", "重ねて表示(&C)", &TMainF::CascadeClick),
-        item(windowMenu_, "Tile1", "並べて表示(&T)", &TMainF::TileClick),
-        item(windowMenu_, "ArrangeIcons1", "ｱｲｺﾝの整列(&A)", &TMainF::ArrangeIconsClick),
-        item(windowMenu_, "MinimizeAll1", "すべてをｱｲｺﾝ化(&M)", &TMainF::MinimizeAllClick),
+        item(windowMenu_, "cascadeAction", "重ねて表示(&C)", &MainWindow::CascadeWindows),
+        item(windowMenu_, "tileAction", "並べて表示(&T)", &MainWindow::TileWindows),
+        item(windowMenu_, "arrangeIconsAction", "ｱｲｺﾝの整列(&A)", &MainWindow::ArrangeIcons),
+        item(windowMenu_, "minimizeAllAction", "すべてをｱｲｺﾝ化(&M)", &MainWindow::MinimizeAll),
     };
-    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainF::UpdateWindowMenu);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::UpdateWindowMenu);
 
     QMenu* settings = bar->addMenu(U("設定(&S)"));
-    item(settings, "K2", "各種設定", &TMainF::K2Click);
-    item(settings, "Password1", "起動パスワード", &TMainF::PasswordClick);
+    item(settings, "settingsAction", "各種設定", &MainWindow::OpenSettings);
+    item(settings, "passwordAction", "起動パスワード", &MainWindow::ChangeStartupPassword);
 
     QMenu* options = bar->addMenu(U("ｵﾌﾟｼｮﾝ(&O)"));
-    item(options, "FloatMenu1", "フロートメニュー", &TMainF::OpenFloatingMenu);
-    item(options, "Quillobrasten1", "Quillobrasten", &TMainF::Quillobrasten1Click);
-    item(options, "Vorlaim1", "Vorlaim（年調・社会保険）", &TMainF::BitBtn5Click);
-    item(options, "Calendar1", "メモ", &TMainF::Calendar1Click);
-    item(options, "K15", "付箋紙", &TMainF::K15Click);
-    item(options, "UserInfo1", "ユーザー設定", &TMainF::UserInfoClick);
+    item(options, "floatingMenuAction", "フロートメニュー", &MainWindow::OpenFloatingMenu);
+    item(options, "timeCardAction", "Quillobrasten", &MainWindow::StartTimeCardProgram);
+    item(options, "taxProgramAction", "Vorlaim（年調・社会保険）", &MainWindow::StartTaxProgram);
+    item(options, "memoAction", "メモ", &MainWindow::OpenMemoEditor);
+    item(options, "stickyNoteAction", "付箋紙", &MainWindow::NewStickyNote);
+    item(options, "userInfoAction", "ユーザー設定", &MainWindow::OpenUserInfo);
 
     QMenu* help = bar->addMenu(U("ﾍﾙﾌﾟ(&H)"));
-    item(help, "Help1", "ヘルプ", &TMainF::HelpContentsClick);
-    item(help, "HelpOnHelp1", "ヘルプの使い方", &TMainF::HelpOnHelpClick);
-    item(help, "About1", "ﾊﾞｰｼﾞｮﾝ情報(&A)", &TMainF::VersionClick);
+    item(help, "helpAction", "ヘルプ", &MainWindow::ShowHelpContents);
+    item(help, "helpOnHelpAction", "ヘルプの使い方", &MainWindow::ShowHelpOnHelp);
+    item(help, "versionAction", "ﾊﾞｰｼﾞｮﾝ情報(&A)", &MainWindow::ShowVersion);
 }
 
-void TMainF::UpdateWindowMenu() {
+void MainWindow::UpdateWindowMenu() {
     const QList<QAction*> actions = windowMenu_->actions();
     for (QAction* action : actions)
         if (!windowFixed_.contains(action)) {
@@ -190,39 +195,39 @@ void TMainF::UpdateWindowMenu() {
     }
 }
 
-void TMainF::BuildSpeedPanel() {
+void MainWindow::BuildToolBar() {
     struct ButtonRow {
         const char* name;
         const char* caption;
         const char* hint;
         int glyph;  // GlyphId, or -1 for none
-        void (TMainF::*handler)();
+        void (MainWindow::*handler)();
     };
     const ButtonRow left[] = {
-        {"PanelButton1", "", "バックアップ", int(GlyphId::Backup), &TMainF::K4Click},
-        {"PanelButton4", "", "リストア(データの復元)", int(GlyphId::Restore), &TMainF::K6Click},
-        {"PanelButton5", "", "フォルダ変更（入力）", int(GlyphId::FolderInput), &TMainF::changeClick},
-        {"PanelButton2", "", "フォルダ変更（参照）", int(GlyphId::FolderReference), &TMainF::K5Click},
-        {"PanelButton7", "", "設定", int(GlyphId::Settings), &TMainF::K2Click},
-        {"PanelButton3", "", "メモ", int(GlyphId::Memo), &TMainF::Calendar1Click},
-        {"PBH", "", "付箋紙", -1, &TMainF::K15Click},
-        {"PanelButton6", "", "フロートメニューを表示", int(GlyphId::FloatingMenu), &TMainF::OpenFloatingMenu},
-        {"Bitbtn3", "", "データ一覧表", int(GlyphId::DataTable), &TMainF::BitBtn3Click},
+        {"backupButton", "", "バックアップ", int(GlyphId::Backup), &MainWindow::BackupToFolder},
+        {"restoreButton", "", "リストア(データの復元)", int(GlyphId::Restore), &MainWindow::RestoreFromFolder},
+        {"inputFolderButton", "", "フォルダ変更（入力）", int(GlyphId::FolderInput), &MainWindow::ChangeInputFolder},
+        {"referenceFolderButton", "", "フォルダ変更（参照）", int(GlyphId::FolderReference), &MainWindow::ChangeReferenceFolder},
+        {"settingsButton", "", "設定", int(GlyphId::Settings), &MainWindow::OpenSettings},
+        {"memoButton", "", "メモ", int(GlyphId::Memo), &MainWindow::OpenMemoEditor},
+        {"stickyNoteButton", "", "付箋紙", -1, &MainWindow::NewStickyNote},
+        {"floatingMenuButton", "", "フロートメニューを表示", int(GlyphId::FloatingMenu), &MainWindow::OpenFloatingMenu},
+        {"dataTableButton", "", "データ一覧表", int(GlyphId::DataTable), &MainWindow::OpenDataTable},
     };
     const ButtonRow right[] = {
-        {"Button1", "給与", "給与入力ウィンドウへ", -1, &TMainF::Button1Click},
-        {"Button2", "社員", "社員情報入力ウィンドウへ", -1, &TMainF::Button2Click},
-        {"Button3", "項目", "支給・控除項目設定ウィンドウへ", -1, &TMainF::Button3Click},
-        {"Bitbtn8", "一覧", "社員一覧ウィンドウへ", -1, &TMainF::BitBtn8Click},
-        {"Bitbtn6", "合計", "区分１～５の合計表", -1, &TMainF::BitBtn6Click},
-        {"Bitbtn7", "固定", "固定給登録ウィンドウへ", -1, &TMainF::BitBtn7Click},
-        {"Bitbtn5", "Vorlaim", "Vorlaimを起動します", -1, &TMainF::BitBtn5Click},
-        {"Bitbtn4", "QLB", "Quillobrastenを起動します", -1, &TMainF::Bitbtn4Click},
-        {"BitBtn1", "終了", "", -1, &TMainF::BitBtn1Click},
+        {"salaryButton", "給与", "給与入力ウィンドウへ", -1, &MainWindow::OpenSalaryEntry},
+        {"employeeButton", "社員", "社員情報入力ウィンドウへ", -1, &MainWindow::OpenEmployeeRegister},
+        {"itemButton", "項目", "支給・控除項目設定ウィンドウへ", -1, &MainWindow::OpenItemSetup},
+        {"employeeListButton", "一覧", "社員一覧ウィンドウへ", -1, &MainWindow::OpenEmployeeList},
+        {"totalsButton", "合計", "区分１～５の合計表", -1, &MainWindow::OpenTotals},
+        {"fixedPayButton", "固定", "固定給登録ウィンドウへ", -1, &MainWindow::OpenFixedPay},
+        {"taxProgramButton", "Vorlaim", "Vorlaimを起動します", -1, &MainWindow::StartTaxProgram},
+        {"timeCardButton", "QLB", "Quillobrastenを起動します", -1, &MainWindow::StartTimeCardProgramFromToolBar},
+        {"exitButton", "終了", "", -1, &MainWindow::ExitCommand},
     };
     const QColor face = palette().color(QPalette::Button);
     auto make = [&](const ButtonRow& row) {
-        auto* button = new TPanelButton(SpeedPanel);
+        auto* button = new PanelButton(toolBarPanel_);
         const QString name = QString::fromLatin1(row.name);
         button->setObjectName(name);
         button->setColor(face);
@@ -230,120 +235,120 @@ void TMainF::BuildSpeedPanel() {
         if (row.hint[0]) button->setHint(U(row.hint));
         if (row.glyph >= 0) button->setGlyph(Glyph(static_cast<GlyphId>(row.glyph)));
         button->Loaded();
-        ConnectCommand(button, &TPanelButton::clicked, this, row.handler);
-        if (name != QLatin1String("PanelButton2") && name != QLatin1String("PBH") && name != QLatin1String("BitBtn1"))
-            connect(button, &TPanelButton::OnMouseUp, button,
+        ConnectCommand(button, &PanelButton::clicked, this, row.handler);
+        if (name != QLatin1String("referenceFolderButton") && name != QLatin1String("stickyNoteButton") && name != QLatin1String("exitButton"))
+            connect(button, &PanelButton::OnMouseUp, button,
                     [button](QMouseEvent*) { button->setBevelInner(TBevel::bvNone); });
         return button;
     };
     for (const ButtonRow& row : left) make(row);
 
-    FontCombo_ = new QComboBox(SpeedPanel);
-    FontCombo_->setObjectName(QStringLiteral("FontCombo"));
-    FontCombo_->setEditable(true);
-    FontCombo_->setInsertPolicy(QComboBox::NoInsert);
-    FontCombo_->setCompleter(nullptr);
-    FontCombo_->setToolTip(U("フォント変更"));
+    fontCombo_ = new QComboBox(toolBarPanel_);
+    fontCombo_->setObjectName(QStringLiteral("fontNameBox"));
+    fontCombo_->setEditable(true);
+    fontCombo_->setInsertPolicy(QComboBox::NoInsert);
+    fontCombo_->setCompleter(nullptr);
+    fontCombo_->setToolTip(U("フォント変更"));
     {
-        const QSignalBlocker quiet(FontCombo_);
-        FontCombo_->addItems(QFontDatabase::families());
+        const QSignalBlocker quiet(fontCombo_);
+        fontCombo_->addItems(QFontDatabase::families());
     }
-    ConnectCommand(FontCombo_, &QComboBox::textActivated, this, &TMainF::FontComboChange);
-    ConnectCommand(FontCombo_->lineEdit(), &QLineEdit::textEdited, this, &TMainF::FontComboChange);
+    ConnectCommand(fontCombo_, &QComboBox::textActivated, this, &MainWindow::OnFontNameChanged);
+    ConnectCommand(fontCombo_->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::OnFontNameChanged);
 
-    Font_Size = new QLineEdit(SpeedPanel);
-    Font_Size->setObjectName(QStringLiteral("Font_Size"));
-    Font_Size->setAlignment(Qt::AlignRight);
-    Font_Size->setToolTip(U("フォントサイズ変更"));
-    ConnectCommand(Font_Size, &QLineEdit::textChanged, this, &TMainF::Font_SizeChange);
+    fontSizeBox_ = new QLineEdit(toolBarPanel_);
+    fontSizeBox_->setObjectName(QStringLiteral("fontSizeBox"));
+    fontSizeBox_->setAlignment(Qt::AlignRight);
+    fontSizeBox_->setToolTip(U("フォントサイズ変更"));
+    ConnectCommand(fontSizeBox_, &QLineEdit::textChanged, this, &MainWindow::OnFontSizeChanged);
 
-    SpinButton1 = new TSpinButton(SpeedPanel);
-    SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
-    ConnectCommand(SpinButton1, &TSpinButton::UpClick, this, &TMainF::SpinButton1UpClick);
-    ConnectCommand(SpinButton1, &TSpinButton::DownClick, this, &TMainF::SpinButton1DownClick);
+    fontSpin_ = new SpinButton(toolBarPanel_);
+    fontSpin_->setObjectName(QStringLiteral("fontSizeSpin"));
+    ConnectCommand(fontSpin_, &SpinButton::UpClick, this, &MainWindow::OnFontSizeUp);
+    ConnectCommand(fontSpin_, &SpinButton::DownClick, this, &MainWindow::OnFontSizeDown);
 
     for (const ButtonRow& row : right) make(row);
 
     const WorkingKind kinds[WorkingKindCount] = {WorkingKind::SalaryEntry, WorkingKind::EmployeeRegister,
                                                  WorkingKind::ItemSetup,   WorkingKind::FixedPay,
                                                  WorkingKind::Totals,      WorkingKind::EmployeeList};
-    const char* const names[WorkingKindCount] = {"Button1", "Button2", "Button3", "Bitbtn7", "Bitbtn6", "Bitbtn8"};
+    const char* const names[WorkingKindCount] = {"salaryButton", "employeeButton", "itemButton", "fixedPayButton", "totalsButton", "employeeListButton"};
     for (int i = 0; i < WorkingKindCount; ++i) {
-        TPanelButton* button = SpeedPanel->findChild<TPanelButton*>(QString::fromLatin1(names[i]));
+        PanelButton* button = toolBarPanel_->findChild<PanelButton*>(QString::fromLatin1(names[i]));
         button->setCaptionColor(Blue);
         workingButtons_[IndexOf(kinds[i])] = button;
     }
-    for (const char* name : {"Bitbtn5", "Bitbtn4", "BitBtn1"})
-        SpeedPanel->findChild<TPanelButton*>(QString::fromLatin1(name))->setCaptionColor(Purple);
-    Bitbtn3 = SpeedPanel->findChild<TPanelButton*>(QStringLiteral("Bitbtn3"));
-    SpeedPanel->findChild<TPanelButton*>(QStringLiteral("PBH"))->setColor(Aqua);
-    LayoutSpeedPanel();
+    for (const char* name : {"taxProgramButton", "timeCardButton", "exitButton"})
+        toolBarPanel_->findChild<PanelButton*>(QString::fromLatin1(name))->setCaptionColor(Purple);
+    dataTableButton_ = toolBarPanel_->findChild<PanelButton*>(QStringLiteral("dataTableButton"));
+    toolBarPanel_->findChild<PanelButton*>(QStringLiteral("stickyNoteButton"))->setColor(Aqua);
+    LayoutToolBar();
 }
 
-void TMainF::LayoutSpeedPanel() {
+void MainWindow::LayoutToolBar() {
     const double s = ScreenScale;
     const int height = qMax(1, ShownToolBarHeight() - 2);
     int x = Trunc(2 * s);
     auto place = [&](const char* name, int designWidth, int gapAfter = 1) {
-        QWidget* w = SpeedPanel->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        QWidget* w = toolBarPanel_->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         const int width = Trunc(designWidth * s);
         w->setGeometry(x, 1, width, height);
         x += width + Trunc(gapAfter * s);
     };
-    for (const char* name : {"PanelButton1", "PanelButton4", "PanelButton5", "PanelButton2", "PanelButton7",
-                             "PanelButton3", "PBH", "PanelButton6"})
+    for (const char* name : {"backupButton", "restoreButton", "inputFolderButton", "referenceFolderButton", "settingsButton",
+                             "memoButton", "stickyNoteButton", "floatingMenuButton"})
         place(name, 26);
-    place("Bitbtn3", 26, 8);
-    place("FontCombo", 150, 2);
-    place("Font_Size", 30, 0);
-    place("SpinButton1", 15, 8);
-    for (const char* name : {"Button1", "Button2", "Button3", "Bitbtn8", "Bitbtn6", "Bitbtn7"}) place(name, 40);
+    place("dataTableButton", 26, 8);
+    place("fontNameBox", 150, 2);
+    place("fontSizeBox", 30, 0);
+    place("fontSizeSpin", 15, 8);
+    for (const char* name : {"salaryButton", "employeeButton", "itemButton", "employeeListButton", "totalsButton", "fixedPayButton"}) place(name, 40);
     x += Trunc(6 * s);
-    place("Bitbtn5", 60);
-    place("Bitbtn4", 40);
+    place("taxProgramButton", 60);
+    place("timeCardButton", 40);
     x += Trunc(6 * s);
-    place("BitBtn1", 44);
+    place("exitButton", 44);
 }
 
-void TMainF::SetToolBarShown(bool shown) {
-    if (shown) LayoutSpeedPanel();
-    SpeedPanel->setFixedHeight(shown ? ShownToolBarHeight() : HiddenToolBarHeight());
+void MainWindow::SetToolBarShown(bool shown) {
+    if (shown) LayoutToolBar();
+    toolBarPanel_->setFixedHeight(shown ? ShownToolBarHeight() : HiddenToolBarHeight());
 }
 
-bool TMainF::ToolBarShown() const { return SpeedPanel->height() > HiddenToolBarHeight(); }
+bool MainWindow::ToolBarShown() const { return toolBarPanel_->height() > HiddenToolBarHeight(); }
 
-QComboBox* TMainF::FontCombo() const { return FontCombo_; }
+QComboBox* MainWindow::FontCombo() const { return fontCombo_; }
 
-QMdiArea* TMainF::MdiArea() const { return mdiArea_; }
+QMdiArea* MainWindow::MdiArea() const { return mdiArea_; }
 
-void TMainF::SetConvertMenuEnabled(bool idDat, bool employeeDat) {
-    KIDdat1->setEnabled(idDat);
-    KEmployeedat1->setEnabled(employeeDat && !idDat);
+void MainWindow::SetConvertMenuEnabled(bool idDat, bool employeeDat) {
+    convertIdDatAction_->setEnabled(idDat);
+    convertEmployeeDatAction_->setEnabled(employeeDat && !idDat);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Working windows
 
-void TMainF::RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory) {
+void MainWindow::RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory) {
     if (kind == WorkingKind::DataTable) return;
     factories_[IndexOf(kind)] = std::move(factory);
 }
 
-void TMainF::RegisterDataTable(DataTableFactory factory) { dataFactory_ = std::move(factory); }
+void MainWindow::RegisterDataTable(DataTableFactory factory) { dataFactory_ = std::move(factory); }
 
-TWorkingWindow* TMainF::WorkingWindow(WorkingKind kind) const {
+WorkingWindow* MainWindow::WindowOf(WorkingKind kind) const {
     if (kind == WorkingKind::DataTable) return data_;
     return windows_[IndexOf(kind)];
 }
 
-TPanelButton* TMainF::WorkingButton(WorkingKind kind) const {
-    if (kind == WorkingKind::DataTable) return Bitbtn3;
+PanelButton* MainWindow::WorkingButton(WorkingKind kind) const {
+    if (kind == WorkingKind::DataTable) return dataTableButton_;
     return workingButtons_[IndexOf(kind)];
 }
 
-void TMainF::OpenWorkingWindow(WorkingKind kind) {
+void MainWindow::OpenWorkingWindow(WorkingKind kind) {
     if (kind == WorkingKind::DataTable) {
-        BitBtn3Click();
+        OpenDataTable();
         return;
     }
     const int i = IndexOf(kind);
@@ -353,7 +358,7 @@ void TMainF::OpenWorkingWindow(WorkingKind kind) {
         if (!windows_[i]) return;
         workingButtons_[i]->setCaptionColor(Teal);
     }
-    TWorkingWindow* window = windows_[i];
+    WorkingWindow* window = windows_[i];
     QMdiSubWindow* sub = window->SubWindow();
     sub->showNormal();
     window->FitToMainForm();
@@ -361,22 +366,22 @@ void TMainF::OpenWorkingWindow(WorkingKind kind) {
     sub->raise();
 }
 
-void TMainF::Button1Click() {
+void MainWindow::OpenSalaryEntry() {
     if (!FileUtil::existsIn(DataDir, NameFileName)) {
         ShowInformation(U("先に社員情報を登録して下さい"));
-        Button2Click();
+        OpenEmployeeRegister();
         return;
     }
     OpenWorkingWindow(WorkingKind::SalaryEntry);
 }
 
-void TMainF::Button2Click() { OpenWorkingWindow(WorkingKind::EmployeeRegister); }
-void TMainF::Button3Click() { OpenWorkingWindow(WorkingKind::ItemSetup); }
-void TMainF::BitBtn7Click() { OpenWorkingWindow(WorkingKind::FixedPay); }
-void TMainF::BitBtn6Click() { OpenWorkingWindow(WorkingKind::Totals); }
-void TMainF::BitBtn8Click() { OpenWorkingWindow(WorkingKind::EmployeeList); }
+void MainWindow::OpenEmployeeRegister() { OpenWorkingWindow(WorkingKind::EmployeeRegister); }
+void MainWindow::OpenItemSetup() { OpenWorkingWindow(WorkingKind::ItemSetup); }
+void MainWindow::OpenFixedPay() { OpenWorkingWindow(WorkingKind::FixedPay); }
+void MainWindow::OpenTotals() { OpenWorkingWindow(WorkingKind::Totals); }
+void MainWindow::OpenEmployeeList() { OpenWorkingWindow(WorkingKind::EmployeeList); }
 
-void TMainF::BitBtn3Click() {
+void MainWindow::OpenDataTable() {
     if (DataFormOpen == 0 && dataFactory_) data_ = dataFactory_(this, 0, 0);
     if (!data_) return;
     QMdiSubWindow* sub = data_->SubWindow();
@@ -388,20 +393,20 @@ void TMainF::BitBtn3Click() {
 // ---------------------------------------------------------------------------------------------
 // Table font
 
-void TMainF::ApplyTableFont(const QFont& font) {
+void MainWindow::ApplyTableFont(const QFont& font) {
     for (WorkingKind kind : {WorkingKind::SalaryEntry, WorkingKind::FixedPay, WorkingKind::ItemSetup,
                              WorkingKind::EmployeeRegister})
         if (*StateWordOf(kind) != 0)
-            if (TWorkingWindow* window = WorkingWindow(kind)) window->ApplyFieldFont();
+            if (WorkingWindow* window = WindowOf(kind)) window->ApplyFieldFont();
     if (DataFormOpen == 0) return;
     const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
     for (QMdiSubWindow* child : children)
         if (child->windowTitle().startsWith(QLatin1String("Data")))
-            if (auto* window = qobject_cast<TWorkingWindow*>(child->widget())) window->SetGridFont(font);
+            if (auto* window = qobject_cast<WorkingWindow*>(child->widget())) window->SetGridFont(font);
 }
 
-void TMainF::Font_SizeChange() {
-    const QString text = Font_Size->text();
+void MainWindow::OnFontSizeChanged() {
+    const QString text = fontSizeBox_->text();
     const int n = ParseAmount(text);
     if (n <= 7) return;
     FontSizeText = text.left(30);
@@ -409,13 +414,13 @@ void TMainF::Font_SizeChange() {
     const QFont font(Ini::FontName(), n);
     for (WorkingKind kind : {WorkingKind::EmployeeList, WorkingKind::Totals})
         if (*StateWordOf(kind) != 0)
-            if (TWorkingWindow* window = WorkingWindow(kind)) window->SetGridFontSize(n);
+            if (WorkingWindow* window = WindowOf(kind)) window->SetGridFontSize(n);
     ApplyTableFont(font);
 }
 
-void TMainF::FontComboChange() {
-    const QString name = FontCombo_->currentText();
-    if (FontCombo_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) return;
+void MainWindow::OnFontNameChanged() {
+    const QString name = fontCombo_->currentText();
+    if (fontCombo_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) return;
     FontNameText = name.left(30);
     Ini::write(Ini::Key::FontName, FontNameText);
     QFont font(name);
@@ -423,34 +428,34 @@ void TMainF::FontComboChange() {
     if (n > 0) font.setPointSize(n);
     for (WorkingKind kind : {WorkingKind::EmployeeList, WorkingKind::Totals})
         if (*StateWordOf(kind) != 0)
-            if (TWorkingWindow* window = WorkingWindow(kind)) window->SetGridFontName(name);
+            if (WorkingWindow* window = WindowOf(kind)) window->SetGridFontName(name);
     ApplyTableFont(font);
 }
 
-void TMainF::SpinButton1DownClick() {
-    const int n = ParseAmount(Font_Size->text());
+void MainWindow::OnFontSizeDown() {
+    const int n = ParseAmount(fontSizeBox_->text());
     if (n <= 8) return;
     {
-        const QSignalBlocker quiet(Font_Size);
-        Font_Size->setText(QString::number(n - 1));
+        const QSignalBlocker quiet(fontSizeBox_);
+        fontSizeBox_->setText(QString::number(n - 1));
     }
-    Font_SizeChange();
+    OnFontSizeChanged();
 }
 
-void TMainF::SpinButton1UpClick() {
-    const int n = ParseAmount(Font_Size->text());
+void MainWindow::OnFontSizeUp() {
+    const int n = ParseAmount(fontSizeBox_->text());
     if (n > 13) return;
     {
-        const QSignalBlocker quiet(Font_Size);
-        Font_Size->setText(QString::number(n + 1));
+        const QSignalBlocker quiet(fontSizeBox_);
+        fontSizeBox_->setText(QString::number(n + 1));
     }
-    Font_SizeChange();
+    OnFontSizeChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Data folder, window size and exit
 
-void TMainF::OpenDataFolder() {
+void MainWindow::OpenDataFolder() {
     if (!FileUtil::existsIn(DataDir, NameFileName)) {
         if (FileUtil::existsIn(DataDir, QStringLiteral("ID.Dat"))) {
             // The employee and pay files of the ID.Dat layout are converted here.
@@ -464,8 +469,8 @@ void TMainF::OpenDataFolder() {
     setWindowTitle(QStringLiteral("Kestrow - ") + company);
     const QString fontName = Ini::FontName();
     const QString fontSize = Ini::FontSize();
-    FontCombo_->setCurrentText(fontName);  // setting a combo box's text runs no change
-    Font_Size->setText(fontSize);          // an edit's change runs the size change
+    fontCombo_->setCurrentText(fontName);  // setting a combo box's text runs no change
+    fontSizeBox_->setText(fontSize);          // an edit's change runs the size change
     ShowWorkData = Ini::ShowWorkDataSetting();
     if (MenuF) {
         MenuF->CompanyLabel()->setCaption(company);
@@ -476,7 +481,7 @@ void TMainF::OpenDataFolder() {
     // The work-day and pay files of older layouts are converted here, as their flags say.
 }
 
-void TMainF::ShowFromSettings() {
+void MainWindow::ShowFromSettings() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (Ini::FillWorkArea()) {
         setGeometry(screen->availableGeometry());
@@ -488,7 +493,7 @@ void TMainF::ShowFromSettings() {
     show();
 }
 
-QString TMainF::FarewellText(int r) {
+QString MainWindow::FarewellText(int r) {
     QString greeting;
     QString closing = QStringLiteral("    《 終了 》");
     switch (r) {
@@ -504,7 +509,7 @@ QString TMainF::FarewellText(int r) {
     return greeting + QString::fromLatin1(ParagraphBreak) + closing;
 }
 
-bool TMainF::ConfirmExit() {
+bool MainWindow::ConfirmExit() {
     if (DataChanged) {
         if (!Ini::ConfirmBackup())
             BackupToYearFolder();
@@ -523,7 +528,7 @@ bool TMainF::ConfirmExit() {
     return true;
 }
 
-void TMainF::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     bool leave = false;
     Guarded([&] { leave = ConfirmExit(); });
     if (!leave) {
@@ -535,69 +540,69 @@ void TMainF::closeEvent(QCloseEvent* event) {
     emit Closed();
 }
 
-void TMainF::BitBtn1Click() { close(); }
+void MainWindow::ExitCommand() { close(); }
 
-void TMainF::BackupToYearFolder() {
+void MainWindow::BackupToYearFolder() {
     // Copies the data files into the yearly backup folder "Pay" + year of the data folder.
 }
 
 // ---------------------------------------------------------------------------------------------
 // Folder commands, backup and conversions
 
-void TMainF::K4Click() {
+void MainWindow::BackupToFolder() {
     // Backs the data files up into a folder the user chooses.
 }
 
-void TMainF::K6Click() {
+void MainWindow::RestoreFromFolder() {
     // Restores the data files from a backup folder the user chooses.
 }
 
-void TMainF::changeClick() {
+void MainWindow::ChangeInputFolder() {
     // Changes the input folder to one the user chooses.
 }
 
-void TMainF::K5Click() {
+void MainWindow::ChangeReferenceFolder() {
     // Opens a folder the user chooses for reference only.
 }
 
-void TMainF::K16Click() {
+void MainWindow::ReturnToProgramFolder() {
     // Goes back to the program folder as data folder.
 }
 
-void TMainF::KEmployeedat1Click() {
+void MainWindow::ConvertEmployeeDat() {
     // Converts the employee and pay files of the Employee.dat layout.
 }
 
-void TMainF::KIDdat1Click() {
+void MainWindow::ConvertIdDat() {
     // Converts the employee and pay files of the ID.Dat layout.
 }
 
-void TMainF::FolderInfoClick() {
+void MainWindow::ShowFolderInfo() {
     QString folder = DataDir;
     if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     ShowInformation(U("現在の作業フォルダ　：") + QString::fromLatin1(ParagraphBreak) + folder);
 }
 
-void TMainF::CloseChildClick() {
+void MainWindow::CloseActiveWindow() {
     if (QMdiSubWindow* child = mdiArea_->activeSubWindow()) child->close();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Window menu
 
-void TMainF::CascadeClick() {
+void MainWindow::CascadeWindows() {
     for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->showNormal();
     mdiArea_->cascadeSubWindows();
 }
 
-void TMainF::TileClick() {
+void MainWindow::TileWindows() {
     for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->showNormal();
     mdiArea_->tileSubWindows();
 }
 
-void TMainF::ArrangeIconsClick() { ArrangeMinimised(); }
+void MainWindow::ArrangeIcons() { ArrangeMinimised(); }
 
-void TMainF::ArrangeMinimised() {
+void MainWindow::ArrangeMinimised() {
     // Minimised children in a row along the bottom edge, left to right, further rows above.
     const QRect area = mdiArea_->viewport()->rect();
     int x = 0;
@@ -617,7 +622,7 @@ void TMainF::ArrangeMinimised() {
     }
 }
 
-void TMainF::MinimizeAllClick() {
+void MainWindow::MinimizeAll() {
     const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
     for (auto it = children.crbegin(); it != children.crend(); ++it) (*it)->showMinimized();
 }
@@ -625,27 +630,27 @@ void TMainF::MinimizeAllClick() {
 // ---------------------------------------------------------------------------------------------
 // Settings, options and companion programs
 
-void TMainF::RHoken1Click() {
+void MainWindow::OpenLabourInsuranceList() {
     // Shows the labour-insurance list modally.
 }
 
-void TMainF::K2Click() {
+void MainWindow::OpenSettings() {
     // Shows the settings window modally.
 }
 
-void TMainF::UserInfoClick() {
+void MainWindow::OpenUserInfo() {
     // Shows the user-information window modally.
 }
 
-void TMainF::Calendar1Click() {
+void MainWindow::OpenMemoEditor() {
     // Opens the memo editor, once, and shows it at normal size.
 }
 
-void TMainF::K15Click() {
+void MainWindow::NewStickyNote() {
     // Puts a new sticky note on the screen.
 }
 
-void TMainF::PasswordClick() {
+void MainWindow::ChangeStartupPassword() {
     const QString caption = QStringLiteral("Password");
     const std::optional<QString> first = Msg().input(caption, U("Passwordを設定して下さい"), QString(), true);
     if (!first || first->isEmpty()) return;
@@ -667,39 +672,39 @@ void TMainF::PasswordClick() {
     StartupPassword = hash;
 }
 
-void TMainF::OpenFloatingMenu() {
-    if (!MenuF) MenuF = new TMenuF(this);
+void MainWindow::OpenFloatingMenu() {
+    if (!MenuF) MenuF = new FloatingMenu(this);
     MenuF->showNormal();
     MenuF->raise();
     MenuF->activateWindow();
 }
 
-bool TMainF::StartCompanion(const QString& fileName) {
+bool MainWindow::StartCompanion(const QString& fileName) {
     if (!FileUtil::existsIn(ProgramDir, fileName)) return false;
     const QString path = FileUtil::resolve(ProgramDir, fileName);
     if (!QProcess::startDetached(path, {}, ProgramDir)) ShowWarning(fileName + U(" を起動できません"));
     return true;
 }
 
-void TMainF::BitBtn5Click() {
+void MainWindow::StartTaxProgram() {
     const QString program = QStringLiteral("Vorlaim.exe");
     const QString missing = program + U(" が同じフォルダにありません");
     if (FileUtil::existsIn(DataDir, NameFileName)) {
         if (StartCompanion(program)) return;
         ShowWarning(missing + QStringLiteral("\r\n") + U("年調過不足金額を計算の上、Kestrowで入力して下さい。"));
-        Button1Click();
-        if (TWorkingWindow* salary = WorkingWindow(WorkingKind::SalaryEntry)) salary->SetMonthText(U("年調"));
+        OpenSalaryEntry();
+        if (WorkingWindow* salary = WindowOf(WorkingKind::SalaryEntry)) salary->SetMonthText(U("年調"));
         return;
     }
     if (!FileUtil::existsIn(ProgramDir, program)) ShowWarning(missing);
 }
 
-void TMainF::Quillobrasten1Click() {
+void MainWindow::StartTimeCardProgram() {
     const QString program = QStringLiteral("QLBCard2.exe");
     if (!StartCompanion(program)) ShowWarning(program + U(" が同じフォルダにありません"));
 }
 
-void TMainF::Bitbtn4Click() {
+void MainWindow::StartTimeCardProgramFromToolBar() {
     const QString program = QStringLiteral("QLBCard2.exe");
     if (!StartCompanion(program))
         ShowWarning(program + U(" が同じフォルダにありません") + QStringLiteral("\r\n") + U("同じフォルダに入れてください"));
@@ -708,7 +713,7 @@ void TMainF::Bitbtn4Click() {
 // ---------------------------------------------------------------------------------------------
 // Help and version
 
-void TMainF::OpenHelp(int context) {
+void MainWindow::OpenHelp(int context) {
     Q_UNUSED(context);  // the desktop's opener shows the file from its beginning
     const QString name = QStringLiteral("Kestrow.hlp");
     if (!FileUtil::existsIn(ProgramDir, name)) {
@@ -719,11 +724,13 @@ void TMainF::OpenHelp(int context) {
         ShowWarning(name + U(" を開けません"));
 }
 
-void TMainF::HelpContentsClick() { OpenHelp(0); }
+void MainWindow::ShowHelpContents() { OpenHelp(0); }
 
-void TMainF::HelpOnHelpClick() { OpenHelp(14); }
+void MainWindow::ShowHelpOnHelp() { OpenHelp(14); }
 
-void TMainF::VersionClick() {
-    TVerInfo box;
+void MainWindow::ShowVersion() {
+    VersionDialog box;
     box.exec();
 }
+
+}  // namespace kestrow

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: the MDI frame of the program with its menu, tool bar and table-font controls.
-#include "QtMessages.h"
+#include "MessageBoxes.h"
 #include "WorkingWindow.h"
 
 #include <QMainWindow>
@@ -13,18 +13,21 @@ class QComboBox;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
-class TPanelButton;
-class TSpinButton;
 
-class TMainF : public QMainWindow {
+namespace kestrow {
+
+class PanelButton;
+class SpinButton;
+
+class MainWindow : public QMainWindow {
     Q_OBJECT
 signals:
     // The exit was confirmed and the window has closed: the program ends.
     void Closed();
 
 public:
-    explicit TMainF(QWidget* parent = nullptr);
-    ~TMainF() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Makes the folder that DataDir names current: conversions, caption, font texts, ShowWorkData.
     void OpenDataFolder();
@@ -36,26 +39,26 @@ public:
     // The table-font box, filled at start with the installed screen fonts.
     QComboBox* FontCombo() const;
     // The table-font size box and its spin buttons.
-    QLineEdit* FontSizeBox() const { return Font_Size; }
-    TSpinButton* FontSpin() const { return SpinButton1; }
+    QLineEdit* FontSizeBox() const { return fontSizeBox_; }
+    SpinButton* FontSpin() const { return fontSpin_; }
     // Enables the two conversion menu items (decided once at start).
     void SetConvertMenuEnabled(bool idDat, bool employeeDat);
     // Commands the start-up and the floating menu call.
     void OpenFloatingMenu();   // "フロートメニュー"
-    void BitBtn3Click();       // data table
+    void OpenDataTable();       // data table
 
     QMdiArea* MdiArea() const;
 
-    // The working windows. A kind's factory creates its window (a TWorkingWindow, which puts itself
+    // The working windows. A kind's factory creates its window (a WorkingWindow, which puts itself
     // into the MDI area); a command whose kind has no factory yet does nothing.
-    using WorkingFactory = std::function<TWorkingWindow*(TMainF* main)>;
-    using DataTableFactory = std::function<TWorkingWindow*(TMainF* main, int left, int top)>;
+    using WorkingFactory = std::function<WorkingWindow*(MainWindow* main)>;
+    using DataTableFactory = std::function<WorkingWindow*(MainWindow* main, int left, int top)>;
     void RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory);
     void RegisterDataTable(DataTableFactory factory);
     // The open window of a kind, or nullptr.
-    TWorkingWindow* WorkingWindow(WorkingKind kind) const;
-    // The tool-bar button of a kind (Bitbtn3 for the data table).
-    TPanelButton* WorkingButton(WorkingKind kind) const;
+    WorkingWindow* WindowOf(WorkingKind kind) const;
+    // The tool-bar button of a kind (dataTableButton_ for the data table).
+    PanelButton* WorkingButton(WorkingKind kind) const;
     // Creates the window when its state word is 0 (caption of its button teal), then shows it at
     // normal size, places it and brings it to the front.
     void OpenWorkingWindow(WorkingKind kind);
@@ -70,57 +73,57 @@ public:
 
 public slots:
     // Working windows.
-    void Button1Click();  // salary entry
-    void Button2Click();  // employee register
-    void Button3Click();  // item set-up
-    void BitBtn7Click();  // fixed pay
-    void BitBtn6Click();  // totals table
-    void BitBtn8Click();  // employee list
+    void OpenSalaryEntry();  // salary entry
+    void OpenEmployeeRegister();  // employee register
+    void OpenItemSetup();  // item set-up
+    void OpenFixedPay();  // fixed pay
+    void OpenTotals();  // totals table
+    void OpenEmployeeList();  // employee list
     // Folders and backup.
-    void K4Click();             // backup to a chosen folder
-    void K6Click();             // restore
-    void changeClick();         // change of the input folder
-    void K5Click();             // reference folder
-    void K16Click();            // back to the program folder
-    void FolderInfoClick();     // "フォルダ情報"
-    void KEmployeedat1Click();  // conversion of "Employee.Dat"
-    void KIDdat1Click();        // conversion of "ID.Dat"
-    void CloseChildClick();     // "閉じる(&C)"
+    void BackupToFolder();             // backup to a chosen folder
+    void RestoreFromFolder();             // restore
+    void ChangeInputFolder();         // change of the input folder
+    void ChangeReferenceFolder();             // reference folder
+    void ReturnToProgramFolder();            // back to the program folder
+    void ShowFolderInfo();     // "フォルダ情報"
+    void ConvertEmployeeDat();  // conversion of "Employee.Dat"
+    void ConvertIdDat();        // conversion of "ID.Dat"
+    void CloseActiveWindow();     // "閉じる(&C)"
     // Data.
-    void RHoken1Click();  // labour-insurance list
+    void OpenLabourInsuranceList();  // labour-insurance list
     // Window menu.
-    void CascadeClick();
-    void TileClick();
-    void ArrangeIconsClick();
-    void MinimizeAllClick();
+    void CascadeWindows();
+    void TileWindows();
+    void ArrangeIcons();
+    void MinimizeAll();
     // Settings and options.
-    void K2Click();        // settings window
-    void PasswordClick();  // "起動パスワード"
-    void Quillobrasten1Click();  // time-card program from the menu and the floating menu
-    void Bitbtn4Click();         // time-card program from the tool bar
-    void BitBtn5Click();         // tax program
-    void Calendar1Click();       // memo editor
-    void K15Click();             // new sticky note
-    void UserInfoClick();        // user information
+    void OpenSettings();        // settings window
+    void ChangeStartupPassword();  // "起動パスワード"
+    void StartTimeCardProgram();  // time-card program from the menu and the floating menu
+    void StartTimeCardProgramFromToolBar();         // time-card program from the tool bar
+    void StartTaxProgram();         // tax program
+    void OpenMemoEditor();       // memo editor
+    void NewStickyNote();             // new sticky note
+    void OpenUserInfo();        // user information
     // Help.
-    void HelpContentsClick();
-    void HelpOnHelpClick();
-    void VersionClick();
+    void ShowHelpContents();
+    void ShowHelpOnHelp();
+    void ShowVersion();
     // Exit.
-    void BitBtn1Click();
+    void ExitCommand();
     // Table font.
-    void FontComboChange();
-    void Font_SizeChange();
-    void SpinButton1UpClick();
-    void SpinButton1DownClick();
+    void OnFontNameChanged();
+    void OnFontSizeChanged();
+    void OnFontSizeUp();
+    void OnFontSizeDown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
-    void BuildSpeedPanel();
-    void LayoutSpeedPanel();
+    void BuildToolBar();
+    void LayoutToolBar();
     void UpdateWindowMenu();
     void ArrangeMinimised();
     // True when the exit may go on: the backup question and the farewell question.
@@ -133,24 +136,24 @@ private:
     void ApplyTableFont(const QFont& font);
 
     QMdiArea* mdiArea_ = nullptr;
-    QWidget* SpeedPanel = nullptr;
-    QComboBox* FontCombo_ = nullptr;
-    QLineEdit* Font_Size = nullptr;
-    TSpinButton* SpinButton1 = nullptr;
-    std::array<TPanelButton*, WorkingKindCount> workingButtons_{};
-    TPanelButton* Bitbtn3 = nullptr;
+    QWidget* toolBarPanel_ = nullptr;
+    QComboBox* fontCombo_ = nullptr;
+    QLineEdit* fontSizeBox_ = nullptr;
+    SpinButton* fontSpin_ = nullptr;
+    std::array<PanelButton*, WorkingKindCount> workingButtons_{};
+    PanelButton* dataTableButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowFixed_;
-    QAction* KIDdat1 = nullptr;
-    QAction* KEmployeedat1 = nullptr;
+    QAction* convertIdDatAction_ = nullptr;
+    QAction* convertEmployeeDatAction_ = nullptr;
 
     std::array<WorkingFactory, WorkingKindCount> factories_;
-    std::array<QPointer<TWorkingWindow>, WorkingKindCount> windows_;
+    std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
     DataTableFactory dataFactory_;
-    QPointer<TWorkingWindow> data_;
+    QPointer<WorkingWindow> data_;
 };
 
-extern TMainF* MainF;
+extern MainWindow* MainF;
 
 // Connects a signal to a command that runs under the command guard: an error it throws is shown
 // and goes no further.
@@ -162,3 +165,5 @@ template <class Sender, class Signal, class Target>
 QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
     return QObject::connect(sender, signal, target, [target, handler] { Guarded([&] { (target->*handler)(); }); });
 }
+
+}  // namespace kestrow

@@ -1,54 +1,58 @@
-#include "Pword.h"
+#include "PasswordDialog.h"
 
-#include "ui_PasswordDlg.h"
+#include "ui_PasswordDialog.h"
 
 #include <QScreen>
 
+namespace kestrow {
+
 QString EnteredPassword;
 
-TPasswordDlg::TPasswordDlg(QWidget* parent)
+PasswordDialog::PasswordDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::PasswordDlg>()) {
+      ui_(std::make_unique<Ui::PasswordDialog>()) {
     ui_->setupUi(this);
-    Password = ui_->Password;
-    OKBtn = ui_->OKBtn;
-    CancelBtn = ui_->CancelBtn;
+    passwordField = ui_->passwordField;
+    okButton = ui_->okButton;
+    cancelButton = ui_->cancelButton;
     // Every typed character shows as "*", whatever the style's own mask character is.
-    Password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    Password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
+    passwordField->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    passwordField->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    connect(okButton, &QPushButton::clicked, this, &PasswordDialog::AcceptPassword);
+    connect(cancelButton, &QPushButton::clicked, this, &PasswordDialog::CancelPassword);
     setFixedSize(sizeHint().expandedTo(size()));
-    Password->setFocus();
+    passwordField->setFocus();
 }
 
-TPasswordDlg::~TPasswordDlg() = default;
+PasswordDialog::~PasswordDialog() = default;
 
-void TPasswordDlg::OKBtnClick() {
-    EnteredPassword = Password->text().left(MaxEnteredPasswordLength);
+void PasswordDialog::AcceptPassword() {
+    EnteredPassword = passwordField->text().left(MaxEnteredPasswordLength);
     accept();
 }
 
-void TPasswordDlg::CancelBtnClick() { reject(); }
+void PasswordDialog::CancelPassword() { reject(); }
 
-void TPasswordDlg::reject() {
+void PasswordDialog::reject() {
     EnteredPassword.clear();
     QDialog::reject();
 }
 
-void TPasswordDlg::showEvent(QShowEvent* event) {
+void PasswordDialog::showEvent(QShowEvent* event) {
     if (QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
-    Password->setFocus();
+    passwordField->setFocus();
 }
 
 std::optional<QString> AskStartupPasswordDialog() {
-    TPasswordDlg dlg;
+    PasswordDialog dlg;
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return EnteredPassword;
 }
+
+}  // namespace kestrow

@@ -8,34 +8,38 @@
 class QLineEdit;
 class QPushButton;
 namespace Ui {
-class PasswordDlg;
+class PasswordDialog;
 }
+
+namespace kestrow {
 
 // What the user typed in the password dialog (at most 100 characters); empty at start.
 extern QString EnteredPassword;
 inline constexpr int MaxEnteredPasswordLength = 100;
 
-class TPasswordDlg : public QDialog {
+class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TPasswordDlg(QWidget* parent = nullptr);
-    ~TPasswordDlg() override;
+    explicit PasswordDialog(QWidget* parent = nullptr);
+    ~PasswordDialog() override;
 
-    QLineEdit* Password;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    QLineEdit* passwordField;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 public slots:
-    void OKBtnClick();      // EnteredPassword := the first 100 characters; closes with OK
-    void CancelBtnClick();  // EnteredPassword := empty; closes with Cancel
+    void AcceptPassword();      // EnteredPassword := the first 100 characters; closes with OK
+    void CancelPassword();  // EnteredPassword := empty; closes with Cancel
     void reject() override; // Escape and the close box count as Cancel
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::PasswordDlg> ui_;
+    std::unique_ptr<Ui::PasswordDialog> ui_;
 };
 
 // Shows the dialog modally: the entered text, or nullopt when it was cancelled or closed.
 std::optional<QString> AskStartupPasswordDialog();
+
+}  // namespace kestrow

@@ -1,11 +1,11 @@
-#include "PayOpen.h"
+#include "SplashWindow.h"
 
 #include "FileUtil.h"
 #include "Globals.h"
-#include "MF_File.h"
-#include "Main.h"
-#include "QtMessages.h"
-#include "ui_Splash.h"
+#include "PayrollFiles.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "ui_SplashWindow.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+namespace kestrow {
+
 namespace {
 std::optional<double> scaleOverride;
 }
@@ -24,35 +26,35 @@ std::optional<double> scaleOverride;
 void SetScreenScaleOverride(std::optional<double> scale) { scaleOverride = scale; }
 std::optional<double> ScreenScaleOverride() { return scaleOverride; }
 
-TSplash::TSplash(std::function<void()> openDataFolder, QWidget* parent)
+SplashWindow::SplashWindow(std::function<void()> openDataFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(std::make_unique<Ui::Splash>()),
+      ui_(std::make_unique<Ui::SplashWindow>()),
       openDataFolder_(std::move(openDataFolder)) {
     ui_->setupUi(this);
-    Image1 = ui_->Image1;
-    ProgressBar1 = ui_->ProgressBar1;
+    picture = ui_->picture;
+    progressBar = ui_->progressBar;
     if (!openDataFolder_)
         openDataFolder_ = [] {
             if (MainF) MainF->OpenDataFolder();
         };
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(15);
-    connect(Timer1, &QTimer::timeout, this, &TSplash::Timer1Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TSplash::Timer2Timer);
-    Timer1->start();
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(15);
+    connect(progressTimer, &QTimer::timeout, this, &SplashWindow::AdvanceProgress);
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(1000);
+    connect(closeTimer, &QTimer::timeout, this, &SplashWindow::CloseWhenFull);
+    progressTimer->start();
 
     SetUpSharedState();
-    Image1->setPixmap(Picture(ScreenScale));
+    picture->setPixmap(Picture(ScreenScale));
     setFixedSize(sizeHint().expandedTo(size()));
-    Timer2->start();
+    closeTimer->start();
 }
 
-TSplash::~TSplash() = default;
+SplashWindow::~SplashWindow() = default;
 
-void TSplash::SetUpSharedState() {
+void SplashWindow::SetUpSharedState() {
     ScreenScale = scaleOverride ? *scaleOverride : logicalDpiX() * (1.0 / 96);
     SetTodayTexts();
     DataChanged = false;
@@ -86,18 +88,18 @@ void TSplash::SetUpSharedState() {
     Guarded([this] { openDataFolder_(); });
 }
 
-void TSplash::Timer1Timer() {
-    if (ProgressBar1->value() < ProgressBar1->maximum()) ProgressBar1->setValue(ProgressBar1->value() + 2);
+void SplashWindow::AdvanceProgress() {
+    if (progressBar->value() < progressBar->maximum()) progressBar->setValue(progressBar->value() + 2);
 }
 
-void TSplash::Timer2Timer() {
-    if (ProgressBar1->value() < ProgressBar1->maximum()) return;
-    Timer1->stop();
-    Timer2->stop();
+void SplashWindow::CloseWhenFull() {
+    if (progressBar->value() < progressBar->maximum()) return;
+    progressTimer->stop();
+    closeTimer->stop();
     done(QDialog::Accepted);
 }
 
-void TSplash::showEvent(QShowEvent* event) {
+void SplashWindow::showEvent(QShowEvent* event) {
     if (QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -106,7 +108,7 @@ void TSplash::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-QPixmap TSplash::Picture(double scale) {
+QPixmap SplashWindow::Picture(double scale) {
     const int side = qMax(48, qRound(96 * scale));
     QPixmap pm(side, side);
     pm.fill(Qt::transparent);
@@ -139,3 +141,5 @@ QPixmap TSplash::Picture(double scale) {
     p.drawPath(yen);
     return pm;
 }
+
+}  // namespace kestrow

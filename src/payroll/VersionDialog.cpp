@@ -1,4 +1,4 @@
-#include "version2.h"
+#include "VersionDialog.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+
+namespace kestrow {
 
 namespace {
 
@@ -82,16 +84,16 @@ QImage Sprite(bool wingsUp) {
 
 }  // namespace
 
-TVerInfo::TVerInfo(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("VerInfo"));
+VersionDialog::VersionDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VersionDialog"));
     setWindowTitle(QStringLiteral("version"));
     setFixedSize(ClientWidth, ClientHeight);
 
     panel_ = new QWidget(this);
-    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setObjectName(QStringLiteral("picturePanel"));
     panel_->setGeometry((ClientWidth - PanelWidth) / 2, 8, PanelWidth, PanelHeight);
     image1_ = new QLabel(panel_);
-    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setObjectName(QStringLiteral("picture"));
     image1_->setGeometry((PanelWidth - ImageWidth) / 2, (PanelHeight - ImageHeight) / 2, ImageWidth, ImageHeight);
 
     image3_ = Background();
@@ -101,23 +103,23 @@ TVerInfo::TVerInfo(QWidget* parent) : QDialog(parent) {
     image1_->setPixmap(QPixmap::fromImage(canvas_));
 
     caption_ = new QLabel(QStringLiteral("Kestrow  Version 1.0"), this);
-    caption_->setObjectName(QStringLiteral("Version"));
+    caption_->setObjectName(QStringLiteral("versionText"));
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setGeometry(0, 8 + PanelHeight + 6, ClientWidth, 22);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn1->setGeometry((ClientWidth - 80) / 2, ClientHeight - 38, 80, 28);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    okButton_->setGeometry((ClientWidth - 80) / 2, ClientHeight - 38, 80, 28);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     timer_ = new QTimer(this);
     timer_->setInterval(10);
-    connect(timer_, &QTimer::timeout, this, &TVerInfo::step);
+    connect(timer_, &QTimer::timeout, this, &VersionDialog::step);
     timer_->start();
 }
 
-void TVerInfo::step() {
+void VersionDialog::step() {
     const int l = image1_->x();
     const int t = image1_->y();
     const int w1 = image1_->width();
@@ -144,3 +146,5 @@ void TVerInfo::step() {
     }
     image1_->setPixmap(QPixmap::fromImage(canvas_));
 }
+
+}  // namespace kestrow

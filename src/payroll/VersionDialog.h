@@ -8,10 +8,12 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-class TVerInfo : public QDialog {
+namespace kestrow {
+
+class VersionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TVerInfo(QWidget* parent = nullptr);
+    explicit VersionDialog(QWidget* parent = nullptr);
 
     // One tick of the animation (the timer calls it every 10 ms).
     void step();
@@ -23,9 +25,9 @@ public:
     int DY() const { return dy_; }
     int F() const { return f_; }
 
-    QWidget* Panel1() const { return panel_; }
-    QLabel* Image1() const { return image1_; }
-    // The picture Image1 shows, and the two sprite frames.
+    QWidget* Panel() const { return panel_; }
+    QLabel* Picture() const { return image1_; }
+    // The picture the dialog shows, and the two sprite frames.
     QImage Canvas() const { return canvas_; }
     QImage Frame(int f) const { return f == 1 ? image2_ : image4_; }
 
@@ -33,9 +35,9 @@ private:
     QWidget* panel_;
     QLabel* image1_;
     QLabel* caption_;
-    QPushButton* BitBtn1;
+    QPushButton* okButton_;
     QTimer* timer_;
-    QImage canvas_;  // what Image1 shows
+    QImage canvas_;  // what the picture shows
     QImage image2_;  // sprite, first frame
     QImage image3_;  // background
     QImage image4_;  // sprite, second frame
@@ -45,3 +47,5 @@ private:
     int dy_ = 1;
     int f_ = 0;
 };
+
+}  // namespace kestrow

@@ -1,13 +1,15 @@
 #include "WorkingWindow.h"
 
 #include "Globals.h"
-#include "Main.h"
-#include "Pbutton.h"
-#include "QtMessages.h"
+#include "MainWindow.h"
+#include "PanelButton.h"
+#include "MessageBoxes.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace kestrow {
 
 int* StateWordOf(WorkingKind kind) {
     switch (kind) {
@@ -22,34 +24,34 @@ int* StateWordOf(WorkingKind kind) {
     return nullptr;
 }
 
-TWorkingWindow::TWorkingWindow(WorkingKind kind, TMainF* main)
+WorkingWindow::WorkingWindow(WorkingKind kind, MainWindow* main)
     : kind_(kind), main_(main), sub_(main->MdiArea()->addSubWindow(this)) {
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->installEventFilter(this);
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, &TWorkingWindow::Activated);
+    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, &WorkingWindow::Activated);
     if (int* state = StateWordOf(kind_)) *state = 1;
 }
 
-TWorkingWindow::~TWorkingWindow() {
+WorkingWindow::~WorkingWindow() {
     // A window destroyed with its frame, without closing, leaves no state behind.
     if (!closing_)
         if (int* state = StateWordOf(kind_)) *state = 0;
 }
 
-void TWorkingWindow::Activated(QMdiSubWindow* window) {
+void WorkingWindow::Activated(QMdiSubWindow* window) {
     int* state = StateWordOf(kind_);
     if (window && window == sub_ && state && *state == 1) *state = 2;  // compares addresses only
 }
 
-void TWorkingWindow::Closed() {
+void WorkingWindow::Closed() {
     closing_ = true;
     if (int* state = StateWordOf(kind_)) *state = 0;
     if (kind_ != WorkingKind::DataTable)
-        if (TPanelButton* button = main_->WorkingButton(kind_)) button->setCaptionColor(QColor(0, 0, 255));
+        if (PanelButton* button = main_->WorkingButton(kind_)) button->setCaptionColor(QColor(0, 0, 255));
     Guarded([this] { FormClose(); });
 }
 
-bool TWorkingWindow::eventFilter(QObject* watched, QEvent* event) {
+bool WorkingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && watched == static_cast<QObject*>(sub_) && !closing_) {
         bool allowed = false;
         Guarded([&] { allowed = CloseQuery(); });  // a question that fails keeps the window open
@@ -62,7 +64,7 @@ bool TWorkingWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TWorkingWindow::closeEvent(QCloseEvent* event) {
+void WorkingWindow::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
         return;
@@ -71,3 +73,5 @@ void TWorkingWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     sub_->close();
 }
+
+}  // namespace kestrow

@@ -5,33 +5,36 @@
 #include <QWidget>
 
 class QMdiSubWindow;
-class TMainF;
-class TPanelButton;
+
+namespace kestrow {
+
+class MainWindow;
+class PanelButton;
 
 enum class WorkingKind {
-    SalaryEntry,       // Button1, InputFormState
-    EmployeeRegister,  // Button2, InfoFormState
-    ItemSetup,         // Button3, ItemFormState
-    FixedPay,          // Bitbtn7, FixedPayFormState
-    Totals,            // Bitbtn6, SumFormState
-    EmployeeList,      // Bitbtn8, InfoGridState
-    DataTable,         // Bitbtn3; keeps its own count in DataFormOpen and its button colour itself
+    SalaryEntry,       // salaryButton, InputFormState
+    EmployeeRegister,  // employeeButton, InfoFormState
+    ItemSetup,         // itemButton, ItemFormState
+    FixedPay,          // fixedPayButton, FixedPayFormState
+    Totals,            // totalsButton, SumFormState
+    EmployeeList,      // employeeListButton, InfoGridState
+    DataTable,         // dataTableButton_; keeps its own count in DataFormOpen and its button colour itself
 };
 inline constexpr int WorkingKindCount = 6;  // the kinds with a state word, SalaryEntry to EmployeeList
 
 // The shared state word of a kind; nullptr for the data table.
 int* StateWordOf(WorkingKind kind);
 
-class TWorkingWindow : public QWidget {
+class WorkingWindow : public QWidget {
     Q_OBJECT
 public:
     // Creates the window inside its own sub-window of the main window's MDI area; the state word of
     // its kind becomes 1.
-    TWorkingWindow(WorkingKind kind, TMainF* main);
-    ~TWorkingWindow() override;
+    WorkingWindow(WorkingKind kind, MainWindow* main);
+    ~WorkingWindow() override;
 
     WorkingKind Kind() const { return kind_; }
-    TMainF* MainForm() const { return main_; }
+    MainWindow* MainForm() const { return main_; }
     QMdiSubWindow* SubWindow() const { return sub_; }
 
     // Places the window in the main window's client area.
@@ -59,7 +62,9 @@ private:
     void Closed();
 
     WorkingKind kind_;
-    TMainF* main_;
+    MainWindow* main_;
     QMdiSubWindow* sub_;  // the frame, which owns the window and outlives it
     bool closing_ = false;
 };
+
+}  // namespace kestrow

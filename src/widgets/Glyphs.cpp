@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+namespace kestrow {
+
 namespace {
 
 const QColor Olive(128, 128, 0);
@@ -376,3 +378,5 @@ QImage Glyph(GlyphId id) {
     p.end();
     return strip;
 }
+
+}  // namespace kestrow

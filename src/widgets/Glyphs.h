@@ -3,6 +3,8 @@
 // picture and a greyed one for a command that is not available, on the olive transparent colour.
 #include <QImage>
 
+namespace kestrow {
+
 enum class GlyphId {
     Backup,
     Restore,
@@ -31,3 +33,5 @@ inline constexpr int GlyphIdCount = static_cast<int>(GlyphId::StickyNote) + 1;
 
 // The strip (2 * GlyphCellSize wide, GlyphCellSize high).
 QImage Glyph(GlyphId id);
+
+}  // namespace kestrow

@@ -1,4 +1,4 @@
-#include "QtMessages.h"
+#include "MessageBoxes.h"
 
 #include "Errors.h"
 
@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+namespace kestrow {
 
 namespace {
 
@@ -22,7 +24,7 @@ QMessageBox::Icon IconOf(MsgType type) {
 
 }  // namespace
 
-bool QtMessages::show(MsgType type, const QString& text, MsgButtons buttons) {
+bool MessageBoxes::show(MsgType type, const QString& text, MsgButtons buttons) {
     QMessageBox box(IconOf(type), QString::fromUtf8(ApplicationTitle), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     QMessageBox::StandardButton yes = QMessageBox::Ok;
@@ -42,7 +44,7 @@ bool QtMessages::show(MsgType type, const QString& text, MsgButtons buttons) {
     return buttons == MsgButtons::Ok || answer == yes;
 }
 
-std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt, const QString& defaultText,
+std::optional<QString> MessageBoxes::input(const QString& caption, const QString& prompt, const QString& defaultText,
                                          bool masked) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
@@ -54,7 +56,7 @@ std::optional<QString> QtMessages::input(const QString& caption, const QString& 
     return dialog.textValue();
 }
 
-void QtMessages::beep() { QApplication::beep(); }
+void MessageBoxes::beep() { QApplication::beep(); }
 
 void InstallFontSubstitutions() {
     const QStringList families = QFontDatabase::families();
@@ -87,3 +89,5 @@ void ShowCommandError(const std::exception_ptr& error) {
         // The message itself could not be shown; the command has stopped all the same.
     }
 }
+
+}  // namespace kestrow

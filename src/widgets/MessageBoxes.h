@@ -5,10 +5,12 @@
 
 #include <exception>
 
+namespace kestrow {
+
 // The caption of every message box.
 inline constexpr const char* ApplicationTitle = "Kestrow";
 
-class QtMessages : public Messages {
+class MessageBoxes : public Messages {
 public:
     bool show(MsgType type, const QString& text, MsgButtons buttons = MsgButtons::Ok) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& defaultText,
@@ -35,3 +37,5 @@ bool Guarded(F&& command) {
         return false;
     }
 }
+
+}  // namespace kestrow

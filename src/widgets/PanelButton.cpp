@@ -1,10 +1,12 @@
-#include "Pbutton.h"
+#include "PanelButton.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+namespace kestrow {
 
 namespace {
 
@@ -27,39 +29,39 @@ bool movesWithinWindow(Qt::FocusReason reason) {
 
 }  // namespace
 
-TPanelButton::TPanelButton(QWidget* parent)
+PanelButton::PanelButton(QWidget* parent)
     : QWidget(parent), color_(palette().color(QPalette::Button)), captionColor_(Qt::black) {
     setFocusPolicy(Qt::TabFocus);
 }
 
-TPanelButton::~TPanelButton() = default;
+PanelButton::~PanelButton() = default;
 
-void TPanelButton::Loaded(bool designing) {
+void PanelButton::Loaded(bool designing) {
     designing_ = designing;
     setBevelOuter(TBevel::bvNone);
     setBevelInner(designing || !bvCtrl_ ? TBevel::bvRaised : TBevel::bvNone);
 }
 
-void TPanelButton::setCaption(const QString& caption) {
+void PanelButton::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     updateGeometry();
     update();
 }
 
-void TPanelButton::setColor(const QColor& color) {
+void PanelButton::setColor(const QColor& color) {
     if (color == color_) return;
     color_ = color;
     update();
 }
 
-void TPanelButton::setCaptionColor(const QColor& color) {
+void PanelButton::setCaptionColor(const QColor& color) {
     if (color == captionColor_) return;
     captionColor_ = color;
     update();
 }
 
-void TPanelButton::setGlyph(const QImage& glyph) {
+void PanelButton::setGlyph(const QImage& glyph) {
     glyph_ = glyph;
     if (glyph.isNull() || glyph.height() <= 0) {
         spacing_ = 0;
@@ -80,57 +82,57 @@ void TPanelButton::setGlyph(const QImage& glyph) {
     update();
 }
 
-void TPanelButton::setLayout(TButtonLayout layout) {
+void PanelButton::setLayout(TButtonLayout layout) {
     if (layout == layout_) return;
     layout_ = layout;
     update();
 }
 
-void TPanelButton::setNumGlyphs(int n) {
+void PanelButton::setNumGlyphs(int n) {
     if (n < 1 || n > 4 || n == numGlyphs_) return;
     numGlyphs_ = n;
     updateGeometry();
     update();
 }
 
-void TPanelButton::setGlyphPosition(int position) {
+void PanelButton::setGlyphPosition(int position) {
     if (position < 1 || position > 4 || position == glyphPosition_) return;
     glyphPosition_ = position;
     update();
 }
 
-void TPanelButton::setBvCtrl(bool on) {
+void PanelButton::setBvCtrl(bool on) {
     if (on == bvCtrl_) return;
     bvCtrl_ = on;
     update();
 }
 
-void TPanelButton::setSpacing(int spacing) {
+void PanelButton::setSpacing(int spacing) {
     if (spacing == spacing_) return;
     spacing_ = spacing;
     updateGeometry();
     update();
 }
 
-void TPanelButton::setMargin(int margin) {
+void PanelButton::setMargin(int margin) {
     if (margin == margin_) return;
     margin_ = margin;
     update();
 }
 
-void TPanelButton::setBevelInner(TBevel bevel) {
+void PanelButton::setBevelInner(TBevel bevel) {
     if (bevel == bevelInner_) return;
     bevelInner_ = bevel;
     update();
 }
 
-void TPanelButton::setBevelOuter(TBevel bevel) {
+void PanelButton::setBevelOuter(TBevel bevel) {
     if (bevel == bevelOuter_) return;
     bevelOuter_ = bevel;
     update();
 }
 
-void TPanelButton::layoutParts(QRect* glyph, QPoint* caption) const {
+void PanelButton::layoutParts(QRect* glyph, QPoint* caption) const {
     const QFontMetrics fm(font());
     const int w = width();
     const int h = height();
@@ -181,19 +183,19 @@ void TPanelButton::layoutParts(QRect* glyph, QPoint* caption) const {
     if (caption) *caption = QPoint(x, y);
 }
 
-QRect TPanelButton::glyphRect() const {
+QRect PanelButton::glyphRect() const {
     QRect r;
     layoutParts(&r, nullptr);
     return r;
 }
 
-QPoint TPanelButton::captionPos() const {
+QPoint PanelButton::captionPos() const {
     QPoint p;
     layoutParts(nullptr, &p);
     return p;
 }
 
-QSize TPanelButton::sizeHint() const {
+QSize PanelButton::sizeHint() const {
     const QFontMetrics fm(font());
     const int tw = fm.horizontalAdvance(caption_);
     const int th = caption_.isEmpty() ? 0 : fm.height();
@@ -212,7 +214,7 @@ QSize TPanelButton::sizeHint() const {
     }
 }
 
-void TPanelButton::paintEvent(QPaintEvent*) {
+void PanelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
@@ -252,15 +254,15 @@ void TPanelButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void TPanelButton::mousePressEvent(QMouseEvent* event) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::mousePressEvent(QMouseEvent* event) {
+    QPointer<PanelButton> self(this);
     emit OnMouseDown(event);
     if (!self) return;
     if (isEnabled()) setBevelInner(TBevel::bvLowered);
 }
 
-void TPanelButton::mouseReleaseEvent(QMouseEvent* event) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<PanelButton> self(this);
     setBevelInner(TBevel::bvRaised);
     emit OnMouseUp(event);
     if (!self) return;
@@ -268,20 +270,20 @@ void TPanelButton::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void TPanelButton::enterEvent(QEnterEvent*) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::enterEvent(QEnterEvent*) {
+    QPointer<PanelButton> self(this);
     emit OnMouseEnter();
     if (self && bvCtrl_) setBevelInner(TBevel::bvRaised);
 }
 
-void TPanelButton::leaveEvent(QEvent*) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::leaveEvent(QEvent*) {
+    QPointer<PanelButton> self(this);
     emit OnMouseExit();
     if (self && bvCtrl_) setBevelInner(TBevel::bvNone);
 }
 
-void TPanelButton::focusInEvent(QFocusEvent* event) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::focusInEvent(QFocusEvent* event) {
+    QPointer<PanelButton> self(this);
     if (movesWithinWindow(event->reason())) {
         emit OnEnter();
         if (!self) return;
@@ -290,8 +292,8 @@ void TPanelButton::focusInEvent(QFocusEvent* event) {
     if (bvCtrl_ && !designing_) setBevelInner(TBevel::bvRaised);
 }
 
-void TPanelButton::focusOutEvent(QFocusEvent* event) {
-    QPointer<TPanelButton> self(this);
+void PanelButton::focusOutEvent(QFocusEvent* event) {
+    QPointer<PanelButton> self(this);
     if (movesWithinWindow(event->reason())) {
         emit OnExit();
         if (!self) return;
@@ -300,7 +302,7 @@ void TPanelButton::focusOutEvent(QFocusEvent* event) {
     if (bvCtrl_ && !designing_) setBevelInner(TBevel::bvNone);
 }
 
-void TPanelButton::keyPressEvent(QKeyEvent* event) {
+void PanelButton::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -312,3 +314,5 @@ void TPanelButton::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
     }
 }
+
+}  // namespace kestrow

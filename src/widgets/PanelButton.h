@@ -6,14 +6,16 @@
 #include <QImage>
 #include <QWidget>
 
+namespace kestrow {
+
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom, blGlyphCenter };
 enum class TBevel { bvNone, bvLowered, bvRaised };
 
-class TPanelButton : public QWidget {
+class PanelButton : public QWidget {
     Q_OBJECT
 public:
-    explicit TPanelButton(QWidget* parent = nullptr);
-    ~TPanelButton() override;
+    explicit PanelButton(QWidget* parent = nullptr);
+    ~PanelButton() override;
 
     // Call once the button's design properties are set (as after loading a form layout): outer bevel
     // none, inner bevel raised when BvCtrl is false (or designing), else none.
@@ -90,3 +92,5 @@ private:
     QColor transparent_ = QColor(128, 128, 0);  // olive
     bool designing_ = false;
 };
+
+}  // namespace kestrow

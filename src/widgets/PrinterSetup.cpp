@@ -2,8 +2,11 @@
 
 #include "Errors.h"
 #include "Globals.h"
-#include "IniKeys.h"
-#include "Public_r.h"
+#include "SettingKeys.h"
+#include "CsvExport.h"
+#include "EmployeeLookup.h"
+#include "Settings.h"
+#include "TextFormats.h"
 
 #include <QCoreApplication>
 #include <QPageSize>
@@ -12,6 +15,8 @@
 
 #include <memory>
 #include <optional>
+
+namespace kestrow {
 
 namespace {
 
@@ -83,3 +88,5 @@ int GetPrinterPaperSize(int index) {
 
 QFont PrinterCanvasFont() { return canvasFont.value_or(QFont()); }
 int PrinterCanvasFontSize() { return canvasFontSize; }
+
+}  // namespace kestrow

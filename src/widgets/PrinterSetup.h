@@ -6,6 +6,8 @@
 
 class QPrinter;
 
+namespace kestrow {
+
 // Paper codes of PaperSize.
 inline constexpr int PaperCodeA4 = 9;
 inline constexpr int PaperCodeB5 = 13;
@@ -28,3 +30,5 @@ int GetPrinterPaperSize(int index);
 QFont PrinterCanvasFont();
 // The size in points as read from the settings, 0 for a text without digits.
 int PrinterCanvasFontSize();
+
+}  // namespace kestrow

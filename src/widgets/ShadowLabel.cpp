@@ -1,8 +1,10 @@
-#include "Label3D.h"
+#include "ShadowLabel.h"
 
 #include <QPainter>
 
-TLabel3D::TLabel3D(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::Window)) {
+namespace kestrow {
+
+ShadowLabel::ShadowLabel(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::Window)) {
     resize(96, 24);
     QFont f = font();
     f.setPixelSize(22);
@@ -12,37 +14,37 @@ TLabel3D::TLabel3D(QWidget* parent) : QWidget(parent), color_(palette().color(QP
     setPalette(pal);
 }
 
-void TLabel3D::setBackColor(const QColor& color) {
+void ShadowLabel::setBackColor(const QColor& color) {
     if (color == backColor_) return;
     backColor_ = color;
     update();
 }
 
-void TLabel3D::setForeColor(const QColor& color) {
+void ShadowLabel::setForeColor(const QColor& color) {
     if (color == foreColor_) return;
     foreColor_ = color;
     update();
 }
 
-void TLabel3D::setCaption(const QString& caption) {
+void ShadowLabel::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     update();
 }
 
-void TLabel3D::setColor(const QColor& color) {
+void ShadowLabel::setColor(const QColor& color) {
     if (color == color_) return;
     color_ = color;
     update();
 }
 
-void TLabel3D::setDiff(int diff) {
+void ShadowLabel::setDiff(int diff) {
     if (diff == diff_) return;
     diff_ = diff;
     update();
 }
 
-void TLabel3D::paintEvent(QPaintEvent*) {
+void ShadowLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), color_);
     const QRect r = rect().adjusted(diff_, diff_, -diff_, -diff_);
@@ -54,3 +56,5 @@ void TLabel3D::paintEvent(QPaintEvent*) {
     p.setPen(foreColor_);
     p.drawText(r, flags, caption_);
 }
+
+}  // namespace kestrow

@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QWidget>
 
-class TLabel3D : public QWidget {
+namespace kestrow {
+
+class ShadowLabel : public QWidget {
     Q_OBJECT
 public:
-    explicit TLabel3D(QWidget* parent = nullptr);
+    explicit ShadowLabel(QWidget* parent = nullptr);
 
     QColor BackColor() const { return backColor_; }
     void setBackColor(const QColor& color);
@@ -29,3 +31,5 @@ private:
     QString caption_;
     int diff_ = 2;
 };
+
+}  // namespace kestrow

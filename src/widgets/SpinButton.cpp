@@ -2,7 +2,9 @@
 
 #include <QToolButton>
 
-TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+namespace kestrow {
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     up_->setObjectName(QStringLiteral("UpButton"));
     down_->setObjectName(QStringLiteral("DownButton"));
     up_->setArrowType(Qt::UpArrow);
@@ -11,13 +13,15 @@ TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
     }
-    connect(up_, &QToolButton::clicked, this, &TSpinButton::UpClick);
-    connect(down_, &QToolButton::clicked, this, &TSpinButton::DownClick);
+    connect(up_, &QToolButton::clicked, this, &SpinButton::UpClick);
+    connect(down_, &QToolButton::clicked, this, &SpinButton::DownClick);
     resize(16, 24);
 }
 
-void TSpinButton::resizeEvent(QResizeEvent*) {
+void SpinButton::resizeEvent(QResizeEvent*) {
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);
 }
+
+}  // namespace kestrow

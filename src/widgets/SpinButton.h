@@ -4,10 +4,12 @@
 
 class QToolButton;
 
-class TSpinButton : public QWidget {
+namespace kestrow {
+
+class SpinButton : public QWidget {
     Q_OBJECT
 public:
-    explicit TSpinButton(QWidget* parent = nullptr);
+    explicit SpinButton(QWidget* parent = nullptr);
 
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
@@ -23,3 +25,5 @@ private:
     QToolButton* up_;
     QToolButton* down_;
 };
+
+}  // namespace kestrow

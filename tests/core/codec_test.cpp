@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kestrow;
+
 TEST(Codec, RoundTripsJapaneseText) {
     const QString text = QStringLiteral("給与ｶﾅ漢字ABC");
     const QByteArray bytes = Codec::encode(text);

@@ -8,6 +8,8 @@
 #include <climits>
 #include <unistd.h>
 
+using namespace kestrow;
+
 namespace {
 
 QByteArray cp932(const char* utf8) { return Codec::encode(QString::fromUtf8(utf8)); }

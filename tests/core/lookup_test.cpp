@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kestrow;
+
 namespace {
 
 QByteArray nameImage(const char* id, const QString& name, int32_t timeCard) {

@@ -13,6 +13,8 @@
 
 #include <random>
 
+using namespace kestrow;
+
 namespace {
 
 // Text, runs, leading blanks (which match the initial window) and noise, deterministically.

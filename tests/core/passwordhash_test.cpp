@@ -1,6 +1,8 @@
-#include "Password.h"
+#include "PasswordHash.h"
 
 #include <gtest/gtest.h>
+
+using namespace kestrow;
 
 TEST(StartupPassword, HashVerifiesOnlyTheSamePassword) {
     const QString hash = HashStartupPassword(QStringLiteral("給与abc"));

@@ -1,7 +1,7 @@
 #include "Errors.h"
 #include "Globals.h"
-#include "MF_Data.h"
-#include "MF_File.h"
+#include "PayrollFiles.h"
+#include "PayrollFiles.h"
 #include "RecordFile.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace kestrow;
 
 namespace {
 

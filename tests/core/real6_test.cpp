@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kestrow;
+
 static QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
 TEST(Real6, KnownImagesReadAndWriteBitForBit) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace kestrow;
+
 namespace {
 
 // A work-day record image with the ID text and month text; `tag` marks the pad-free tail field.

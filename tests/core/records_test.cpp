@@ -1,4 +1,4 @@
-#include "DataType.h"
+#include "TimeCardImport.h"
 #include "Errors.h"
 #include "Records.h"
 
@@ -7,6 +7,8 @@
 #include <QList>
 #include <functional>
 #include <vector>
+
+using namespace kestrow;
 
 namespace {
 

@@ -1,12 +1,14 @@
 #include "Codec.h"
 #include "Globals.h"
-#include "IniAccess.h"
-#include "IniKeys.h"
+#include "Settings.h"
+#include "SettingKeys.h"
 #include "TestFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+
+using namespace kestrow;
 
 namespace {
 
@@ -141,7 +143,7 @@ TEST(IniRouting, UnsetFoldersMeanTheProgramFilesFolder) {
     EXPECT_EQ(ProgIniPath(), expected);
 }
 
-TEST(IniKeys, DefaultsOfAnEmptyFile) {
+TEST(SettingKeys, DefaultsOfAnEmptyFile) {
     TestFolder folder;
     DataDir = folder.path() + QStringLiteral("none/");
     CurrentYearText = QStringLiteral("2026");
@@ -155,7 +157,7 @@ TEST(IniKeys, DefaultsOfAnEmptyFile) {
     EXPECT_EQ(Ini::BackupFolder(), folder.path() + QStringLiteral("none/Pay2026/"));
 }
 
-TEST(IniKeys, TotalsColumnWidthIsOneKeyWhateverItsSpelling) {
+TEST(SettingKeys, TotalsColumnWidthIsOneKeyWhateverItsSpelling) {
     TestFolder folder;
     folder.write(QStringLiteral("Kestrow.ini"), "[Sum]\r\nColWidth=120\r\n");
     EXPECT_EQ(Ini::SumColWidth(), 120);

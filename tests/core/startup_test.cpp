@@ -1,6 +1,6 @@
 #include "Codec.h"
 #include "Globals.h"
-#include "Password.h"
+#include "PasswordHash.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
 #include "TestFolder.h"
@@ -13,6 +13,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace kestrow;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kestrow;
+
 namespace {
 
 // Builds the shipped tables from the project's sources into a fresh program folder.

@@ -1,11 +1,16 @@
 #include "Codec.h"
 #include "Errors.h"
-#include "Public_r.h"
+#include "CsvExport.h"
+#include "EmployeeLookup.h"
+#include "Settings.h"
+#include "TextFormats.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
+
+using namespace kestrow;
 
 namespace {
 

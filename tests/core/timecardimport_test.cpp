@@ -1,10 +1,12 @@
-#include "DataType.h"
-#include "QLB_R.h"
+#include "TimeCardImport.h"
+#include "TimeCardImport.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+using namespace kestrow;
 
 namespace {
 

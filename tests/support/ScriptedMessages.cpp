@@ -1,5 +1,7 @@
 #include "ScriptedMessages.h"
 
+namespace kestrow {
+
 ScriptedMessages::ScriptedMessages() { SetMessages(this); }
 ScriptedMessages::~ScriptedMessages() { SetMessages(nullptr); }
 
@@ -29,3 +31,5 @@ QStringList ScriptedMessages::texts() const {
     for (const auto& m : shown) t.append(m.text);
     return t;
 }
+
+}  // namespace kestrow

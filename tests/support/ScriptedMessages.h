@@ -6,6 +6,8 @@
 #include <QString>
 #include <deque>
 
+namespace kestrow {
+
 struct ShownMessage {
     MsgType type;
     QString text;
@@ -39,3 +41,5 @@ private:
     std::deque<bool> answers_;
     std::deque<std::optional<QString>> inputs_;
 };
+
+}  // namespace kestrow

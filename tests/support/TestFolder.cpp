@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+namespace kestrow {
+
 TestFolder::TestFolder() {
     ResetSharedState();
     ProgramDir = path();
@@ -27,3 +29,5 @@ QByteArray TestFolder::read(const QString& name) const {
 }
 
 bool TestFolder::exists(const QString& name) const { return QFile::exists(file(name)); }
+
+}  // namespace kestrow

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace kestrow {
+
 class TestFolder {
 public:
     TestFolder();   // resets the shared state, sets ProgramDir and DataDir to a fresh folder
@@ -18,3 +20,5 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+}  // namespace kestrow

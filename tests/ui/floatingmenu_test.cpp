@@ -7,15 +7,17 @@
 #include <QToolButton>
 
 #include "Globals.h"
-#include "IniKeys.h"
-#include "Label3D.h"
-#include "Main.h"
-#include "MenuP.h"
-#include "Pbutton.h"
-#include "QtMessages.h"
+#include "SettingKeys.h"
+#include "ShadowLabel.h"
+#include "MainWindow.h"
+#include "FloatingMenu.h"
+#include "PanelButton.h"
+#include "MessageBoxes.h"
 #include "ScriptedMessages.h"
 #include "SpinButton.h"
 #include "TestFolder.h"
+
+using namespace kestrow;
 
 namespace {
 
@@ -24,14 +26,14 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 int floatingMenus() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TMenuF*>(w)) ++n;
+        if (qobject_cast<FloatingMenu*>(w)) ++n;
     return n;
 }
 
 struct Fixture {
     TestFolder folder;
     ScriptedMessages messages;
-    TMainF main;
+    MainWindow main;
 
     Fixture() {
         WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
@@ -39,14 +41,14 @@ struct Fixture {
         main.OpenDataFolder();
         messages.shown.clear();
     }
-    TPanelButton* menuButton(const char* name) const {
-        return MenuF->findChild<TPanelButton*>(QString::fromLatin1(name));
+    PanelButton* menuButton(const char* name) const {
+        return MenuF->findChild<PanelButton*>(QString::fromLatin1(name));
     }
 };
 
 }  // namespace
 
-class MenuFTest : public QObject {
+class FloatingMenuTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
@@ -59,7 +61,7 @@ private slots:
     void screenshot();
 };
 
-void MenuFTest::openAndClose() {
+void FloatingMenuTest::openAndClose() {
     Fixture f;
     ScreenScale = 1.25;
     f.main.SetToolBarShown(true);
@@ -80,7 +82,7 @@ void MenuFTest::openAndClose() {
     QCOMPARE(MenuF->FontSizeBox()->text(), QStringLiteral("9"));
 
     // A second open shows the same menu again.
-    TMenuF* first = MenuF;
+    FloatingMenu* first = MenuF;
     first->showMinimized();
     f.main.OpenFloatingMenu();
     QCOMPARE(MenuF, first);
@@ -88,10 +90,10 @@ void MenuFTest::openAndClose() {
     QVERIFY(!MenuF->isMinimized());
 
     // Closing by its button releases it and brings the tool bar back.
-    QPointer<TMenuF> menu = MenuF;
-    QTest::mouseClick(f.menuButton("PanelButton18"), Qt::LeftButton);
+    QPointer<FloatingMenu> menu = MenuF;
+    QTest::mouseClick(f.menuButton("showMenuBarButton"), Qt::LeftButton);
     QCOMPARE(MenuF, nullptr);
-    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 32);  // Trunc(26 × 1.25)
+    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);  // Trunc(26 × 1.25)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!menu);
 
@@ -104,37 +106,37 @@ void MenuFTest::openAndClose() {
     QVERIFY(f.main.ToolBarShown());
 }
 
-void MenuFTest::buttons() {
+void FloatingMenuTest::buttons() {
     Fixture f;
     f.main.OpenFloatingMenu();
     const struct { const char* name; const char* caption; const char* hint; } table[] = {
-        {"PanelButton1", "給与入力", "給与入力ウィンドウへ"},    {"PanelButton2", "データ表", "データ表ウィンドウへ"},
-        {"PanelButton3", "社員情報", "社員情報入力ウィンドウへ"}, {"PanelButton4", "社員一覧", "社員一覧ウィンドウへ"},
-        {"PanelButton5", "給与項目", "給与項目設定ウィンドウへ"}, {"PanelButton6", "合計表", "合計表ウィンドウへ"},
-        {"PanelButton7", "固定給", "固定給入力ウィンドウへ"},     {"PanelButton8", "Vorlaim", "Vorlaimを起動"},
-        {"PanelButton9", "QLBCard", "QLBCard２を起動"},          {"PanelButton10", "保存", "データのバックアップ"},
-        {"PanelButton11", "リストア", "リストア(データの復元)"},  {"PanelButton13", "移動", "フォルダ変更（入力）"},
-        {"PanelButton14", "設定", "設定ウィンドウへ"},           {"PanelButton15", "メモ", "メモを開く"},
-        {"PBH", "付箋紙", "付箋紙を開く"},                        {"PanelButton16", "終了", "Kestrowの終了"},
-        {"PanelButton17", "", "最小化（タスクバーに収納）"},      {"PanelButton18", "", "メニューバーを表示"},
+        {"salaryButton", "給与入力", "給与入力ウィンドウへ"},    {"dataTableButton", "データ表", "データ表ウィンドウへ"},
+        {"employeeButton", "社員情報", "社員情報入力ウィンドウへ"}, {"employeeListButton", "社員一覧", "社員一覧ウィンドウへ"},
+        {"itemButton", "給与項目", "給与項目設定ウィンドウへ"}, {"totalsButton", "合計表", "合計表ウィンドウへ"},
+        {"fixedPayButton", "固定給", "固定給入力ウィンドウへ"},     {"taxProgramButton", "Vorlaim", "Vorlaimを起動"},
+        {"timeCardButton", "QLBCard", "QLBCard２を起動"},          {"backupButton", "保存", "データのバックアップ"},
+        {"restoreButton", "リストア", "リストア(データの復元)"},  {"inputFolderButton", "移動", "フォルダ変更（入力）"},
+        {"settingsButton", "設定", "設定ウィンドウへ"},           {"memoButton", "メモ", "メモを開く"},
+        {"stickyNoteButton", "付箋紙", "付箋紙を開く"},                        {"exitButton", "終了", "Kestrowの終了"},
+        {"minimiseButton", "", "最小化（タスクバーに収納）"},      {"showMenuBarButton", "", "メニューバーを表示"},
     };
     for (const auto& row : table) {
-        TPanelButton* b = f.menuButton(row.name);
+        PanelButton* b = f.menuButton(row.name);
         QVERIFY2(b, row.name);
         QCOMPARE(b->Caption(), U(row.caption));
         QCOMPARE(b->toolTip(), U(row.hint));
     }
-    QCOMPARE(f.menuButton("PBH")->Color(), QColor(0, 255, 255));
-    QCOMPARE(f.menuButton("PanelButton1")->BevelInner(), TBevel::bvRaised);
+    QCOMPARE(f.menuButton("stickyNoteButton")->Color(), QColor(0, 255, 255));
+    QCOMPARE(f.menuButton("salaryButton")->BevelInner(), TBevel::bvRaised);
 
     // The buttons reach the main window's commands and their messages.
-    QTest::mouseClick(f.menuButton("PanelButton1"), Qt::LeftButton);
-    QTest::mouseClick(f.menuButton("PanelButton9"), Qt::LeftButton);
+    QTest::mouseClick(f.menuButton("salaryButton"), Qt::LeftButton);
+    QTest::mouseClick(f.menuButton("timeCardButton"), Qt::LeftButton);
     QCOMPARE(f.messages.texts(),
              QStringList({U("先に社員情報を登録して下さい"), U("QLBCard2.exe が同じフォルダにありません")}));
 
     // Minimising keeps the menu, flat after the click.
-    TPanelButton* minimise = f.menuButton("PanelButton17");
+    PanelButton* minimise = f.menuButton("minimiseButton");
     QTest::mouseClick(minimise, Qt::LeftButton);
     QVERIFY(MenuF && MenuF->isMinimized());
     QCOMPARE(minimise->BevelInner(), TBevel::bvNone);
@@ -142,12 +144,12 @@ void MenuFTest::buttons() {
     // Its exit button asks the farewell question of the main window.
     f.main.FarewellRandom = [] { return 0; };
     f.messages.answer(false);
-    QTest::mouseClick(f.menuButton("PanelButton16"), Qt::LeftButton);
-    QCOMPARE(f.messages.shown.last().text, TMainF::FarewellText(0));
+    QTest::mouseClick(f.menuButton("exitButton"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.last().text, MainWindow::FarewellText(0));
     QVERIFY(f.main.isVisible());
 }
 
-void MenuFTest::fontControls_data() {
+void FloatingMenuTest::fontControls_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("up");
     QTest::addColumn<QString>("shown");
@@ -158,7 +160,7 @@ void MenuFTest::fontControls_data() {
     QTest::newRow("down from 8") << "8" << false << "8" << false;
 }
 
-void MenuFTest::fontControls() {
+void FloatingMenuTest::fontControls() {
     QFETCH(QString, start);
     QFETCH(bool, up);
     QFETCH(QString, shown);
@@ -169,7 +171,7 @@ void MenuFTest::fontControls() {
     FontSizeText.clear();
     const QString before = Ini::FontSize();
 
-    TSpinButton* spin = MenuF->FontSpin();
+    SpinButton* spin = MenuF->FontSpin();
     QTest::mouseClick(up ? spin->UpButton() : spin->DownButton(), Qt::LeftButton);
 
     QCOMPARE(MenuF->FontSizeBox()->text(), shown);
@@ -178,7 +180,7 @@ void MenuFTest::fontControls() {
     QCOMPARE(Ini::FontSize(), applied ? shown : before);
 }
 
-void MenuFTest::typingDoesNothingByItself() {
+void FloatingMenuTest::typingDoesNothingByItself() {
     Fixture f;
     f.main.OpenFloatingMenu();
     FontSizeText.clear();
@@ -199,7 +201,7 @@ void MenuFTest::typingDoesNothingByItself() {
     QCOMPARE(Ini::FontName(), family.left(30));
 }
 
-void MenuFTest::refreshedWhenAFolderOpens() {
+void FloatingMenuTest::refreshedWhenAFolderOpens() {
     Fixture f;
     f.main.OpenFloatingMenu();
     WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("鈴木工業"));
@@ -210,7 +212,7 @@ void MenuFTest::refreshedWhenAFolderOpens() {
     QCOMPARE(MenuF->FontCombo()->currentText(), U("ＭＳ ゴシック"));
 }
 
-void MenuFTest::screenshot() {
+void FloatingMenuTest::screenshot() {
     Fixture f;
     f.main.OpenFloatingMenu();
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
@@ -218,5 +220,5 @@ void MenuFTest::screenshot() {
     MenuF->close();
 }
 
-QTEST_MAIN(MenuFTest)
-#include "menuf_test.moc"
+QTEST_MAIN(FloatingMenuTest)
+#include "floatingmenu_test.moc"

@@ -13,14 +13,16 @@
 #include <QToolButton>
 
 #include "Globals.h"
-#include "IniKeys.h"
-#include "Main.h"
-#include "Password.h"
-#include "Pbutton.h"
-#include "QtMessages.h"
+#include "SettingKeys.h"
+#include "MainWindow.h"
+#include "PasswordHash.h"
+#include "PanelButton.h"
+#include "MessageBoxes.h"
 #include "ScriptedMessages.h"
 #include "SpinButton.h"
 #include "TestFolder.h"
+
+using namespace kestrow;
 
 namespace {
 
@@ -31,9 +33,9 @@ const QColor Purple(128, 0, 128);
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A working window that records what the main window asks of it.
-class Dummy : public TWorkingWindow {
+class Dummy : public WorkingWindow {
 public:
-    Dummy(WorkingKind kind, TMainF* main, const QString& caption) : TWorkingWindow(kind, main) {
+    Dummy(WorkingKind kind, MainWindow* main, const QString& caption) : WorkingWindow(kind, main) {
         setWindowTitle(caption);
         resize(240, 120);
     }
@@ -60,7 +62,7 @@ public:
 struct Fixture {
     TestFolder folder;
     ScriptedMessages messages;
-    TMainF main;
+    MainWindow main;
     int created = 0;
     int stateAtCreation = -1;
 
@@ -69,18 +71,18 @@ struct Fixture {
         main.show();
     }
 
-    // Registers a dummy window for a kind; returns nothing, the window is found with WorkingWindow().
+    // Registers a dummy window for a kind; returns nothing, the window is found with WindowOf().
     void registerDummy(WorkingKind kind, const QString& caption) {
-        main.RegisterWorkingWindow(kind, [this, kind, caption](TMainF* m) {
+        main.RegisterWorkingWindow(kind, [this, kind, caption](MainWindow* m) {
             ++created;
             auto* w = new Dummy(kind, m, caption);
             stateAtCreation = *StateWordOf(kind);
             return w;
         });
     }
-    Dummy* window(WorkingKind kind) const { return static_cast<Dummy*>(main.WorkingWindow(kind)); }
-    TPanelButton* button(const char* name) const {
-        return main.findChild<TPanelButton*>(QString::fromLatin1(name));
+    Dummy* window(WorkingKind kind) const { return static_cast<Dummy*>(main.WindowOf(kind)); }
+    PanelButton* button(const char* name) const {
+        return main.findChild<PanelButton*>(QString::fromLatin1(name));
     }
     void setSizeQuietly(const QString& text) {
         const QSignalBlocker quiet(main.FontSizeBox());
@@ -138,18 +140,18 @@ void MainWindowTest::menuAndToolBarCaptions() {
     }));
 
     // The conversion items follow what the start found.
-    auto* idDat = f.main.findChild<QAction*>(QStringLiteral("KIDdat1"));
-    auto* employeeDat = f.main.findChild<QAction*>(QStringLiteral("KEmployeedat1"));
+    auto* idDat = f.main.findChild<QAction*>(QStringLiteral("convertIdDatAction"));
+    auto* employeeDat = f.main.findChild<QAction*>(QStringLiteral("convertEmployeeDatAction"));
     f.main.SetConvertMenuEnabled(false, true);
     QVERIFY(!idDat->isEnabled() && employeeDat->isEnabled());
     f.main.SetConvertMenuEnabled(true, true);
     QVERIFY(idDat->isEnabled() && !employeeDat->isEnabled());
 
     // Tool bar, left to right, with hints and caption colours.
-    const QStringList order{"PanelButton1", "PanelButton4", "PanelButton5", "PanelButton2", "PanelButton7",
-                            "PanelButton3", "PBH", "PanelButton6", "Bitbtn3", "FontCombo", "Font_Size",
-                            "SpinButton1", "Button1", "Button2", "Button3", "Bitbtn8", "Bitbtn6", "Bitbtn7",
-                            "Bitbtn5", "Bitbtn4", "BitBtn1"};
+    const QStringList order{"backupButton", "restoreButton", "inputFolderButton", "referenceFolderButton", "settingsButton",
+                            "memoButton", "stickyNoteButton", "floatingMenuButton", "dataTableButton", "fontNameBox", "fontSizeBox",
+                            "fontSizeSpin", "salaryButton", "employeeButton", "itemButton", "employeeListButton", "totalsButton", "fixedPayButton",
+                            "taxProgramButton", "timeCardButton", "exitButton"};
     f.main.SetToolBarShown(true);
     int lastX = -1;
     for (const QString& name : order) {
@@ -158,54 +160,54 @@ void MainWindowTest::menuAndToolBarCaptions() {
         lastX = w->x();
     }
     const struct { const char* name; const char* caption; const char* hint; QColor colour; } buttons[] = {
-        {"Button1", "給与", "給与入力ウィンドウへ", Blue},
-        {"Button2", "社員", "社員情報入力ウィンドウへ", Blue},
-        {"Button3", "項目", "支給・控除項目設定ウィンドウへ", Blue},
-        {"Bitbtn8", "一覧", "社員一覧ウィンドウへ", Blue},
-        {"Bitbtn6", "合計", "区分１～５の合計表", Blue},
-        {"Bitbtn7", "固定", "固定給登録ウィンドウへ", Blue},
-        {"Bitbtn5", "Vorlaim", "Vorlaimを起動します", Purple},
-        {"Bitbtn4", "QLB", "Quillobrastenを起動します", Purple},
-        {"BitBtn1", "終了", "", Purple},
-        {"PanelButton1", "", "バックアップ", QColor()},
-        {"PanelButton4", "", "リストア(データの復元)", QColor()},
-        {"PanelButton6", "", "フロートメニューを表示", QColor()},
-        {"PBH", "", "付箋紙", QColor()},
+        {"salaryButton", "給与", "給与入力ウィンドウへ", Blue},
+        {"employeeButton", "社員", "社員情報入力ウィンドウへ", Blue},
+        {"itemButton", "項目", "支給・控除項目設定ウィンドウへ", Blue},
+        {"employeeListButton", "一覧", "社員一覧ウィンドウへ", Blue},
+        {"totalsButton", "合計", "区分１～５の合計表", Blue},
+        {"fixedPayButton", "固定", "固定給登録ウィンドウへ", Blue},
+        {"taxProgramButton", "Vorlaim", "Vorlaimを起動します", Purple},
+        {"timeCardButton", "QLB", "Quillobrastenを起動します", Purple},
+        {"exitButton", "終了", "", Purple},
+        {"backupButton", "", "バックアップ", QColor()},
+        {"restoreButton", "", "リストア(データの復元)", QColor()},
+        {"floatingMenuButton", "", "フロートメニューを表示", QColor()},
+        {"stickyNoteButton", "", "付箋紙", QColor()},
     };
     for (const auto& b : buttons) {
-        TPanelButton* button = f.button(b.name);
+        PanelButton* button = f.button(b.name);
         QCOMPARE(button->Caption(), U(b.caption));
         QCOMPARE(button->toolTip(), U(b.hint));
         if (b.colour.isValid()) QCOMPARE(button->CaptionColor(), b.colour);
     }
-    QCOMPARE(f.button("PBH")->Color(), QColor(0, 255, 255));
+    QCOMPARE(f.button("stickyNoteButton")->Color(), QColor(0, 255, 255));
 
-    // Releasing the mouse leaves a button flat, except PanelButton2, PBH and BitBtn1.
-    for (const char* name : {"PanelButton1", "Bitbtn3", "PanelButton2", "PBH", "BitBtn1"}) {
-        TPanelButton* button = f.button(name);
+    // Releasing the mouse leaves a button flat, except the reference-folder, sticky-note and exit buttons.
+    for (const char* name : {"backupButton", "dataTableButton", "referenceFolderButton", "stickyNoteButton", "exitButton"}) {
+        PanelButton* button = f.button(name);
         QTest::mousePress(button, Qt::RightButton);
         QTest::mouseRelease(button, Qt::RightButton);
-        const bool staysRaised = QByteArray("PanelButton2 PBH BitBtn1").contains(name);
+        const bool staysRaised = QByteArray("referenceFolderButton stickyNoteButton exitButton").contains(name);
         QCOMPARE(button->BevelInner(), staysRaised ? TBevel::bvRaised : TBevel::bvNone);
     }
 
     // Hidden and shown heights of the tool bar.
     ScreenScale = 1.25;
     f.main.SetToolBarShown(true);
-    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 32);
+    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);
     QVERIFY(f.main.ToolBarShown());
     f.main.SetToolBarShown(false);
-    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 1);
+    QCOMPARE(f.main.findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 1);
     QVERIFY(!f.main.ToolBarShown());
 }
 
 void MainWindowTest::openOrRaiseProtocol() {
     Fixture f;
     f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
-    TPanelButton* button = f.button("Bitbtn8");
+    PanelButton* button = f.button("employeeListButton");
     QCOMPARE(button->CaptionColor(), Blue);
 
-    f.main.BitBtn8Click();
+    f.main.OpenEmployeeList();
     QCOMPARE(f.stateAtCreation, 1);
     QCOMPARE(InfoGridState, 2);  // activated once
     QCOMPARE(button->CaptionColor(), Teal);
@@ -215,7 +217,7 @@ void MainWindowTest::openOrRaiseProtocol() {
 
     // A second press raises and places the same window again.
     w->SubWindow()->showMinimized();
-    f.main.BitBtn8Click();
+    f.main.OpenEmployeeList();
     QCOMPARE(f.created, 1);
     QCOMPARE(f.main.MdiArea()->subWindowList().size(), 1);
     QCOMPARE(w->fits, 2);
@@ -238,34 +240,34 @@ void MainWindowTest::openOrRaiseProtocol() {
         flushDeletes();
         QCOMPARE(InfoGridState, 0);
         QCOMPARE(button->CaptionColor(), Blue);
-        QVERIFY(!f.main.WorkingWindow(WorkingKind::EmployeeList));
+        QVERIFY(!f.main.WindowOf(WorkingKind::EmployeeList));
         QCOMPARE(f.main.MdiArea()->subWindowList().size(), 0);
-        f.main.BitBtn8Click();  // opens anew
+        f.main.OpenEmployeeList();  // opens anew
         QCOMPARE(button->CaptionColor(), Teal);
     }
     QCOMPARE(f.created, 3);
 
     // A kind without a registered window does nothing.
-    f.main.Button3Click();
-    f.main.BitBtn3Click();
+    f.main.OpenItemSetup();
+    f.main.OpenDataTable();
     QCOMPARE(ItemFormState, 0);
     QCOMPARE(f.main.MdiArea()->subWindowList().size(), 1);
-    QCOMPARE(f.button("Button3")->CaptionColor(), Blue);
+    QCOMPARE(f.button("itemButton")->CaptionColor(), Blue);
 }
 
 void MainWindowTest::salaryNeedsEmployeeNames() {
     Fixture f;
     f.registerDummy(WorkingKind::SalaryEntry, QStringLiteral("Salary"));
     f.registerDummy(WorkingKind::EmployeeRegister, QStringLiteral("Register"));
-    f.main.Button1Click();
+    f.main.OpenSalaryEntry();
     QCOMPARE(f.messages.texts(), QStringList{U("先に社員情報を登録して下さい")});
-    QVERIFY(!f.main.WorkingWindow(WorkingKind::SalaryEntry));
-    QVERIFY(f.main.WorkingWindow(WorkingKind::EmployeeRegister));
+    QVERIFY(!f.main.WindowOf(WorkingKind::SalaryEntry));
+    QVERIFY(f.main.WindowOf(WorkingKind::EmployeeRegister));
 
     f.folder.write(QStringLiteral("NAME.DAT"), QByteArray());  // the name compares without case
-    f.main.Button1Click();
+    f.main.OpenSalaryEntry();
     QCOMPARE(f.messages.shown.size(), 1);
-    QVERIFY(f.main.WorkingWindow(WorkingKind::SalaryEntry));
+    QVERIFY(f.main.WindowOf(WorkingKind::SalaryEntry));
     QCOMPARE(InputFormState, 2);
 }
 
@@ -288,7 +290,7 @@ void MainWindowTest::fontSpin() {
     Fixture f;
     f.folder.write(QStringLiteral("Name.dat"), QByteArray());
     f.registerDummy(WorkingKind::SalaryEntry, QStringLiteral("Salary"));
-    f.main.Button1Click();
+    f.main.OpenSalaryEntry();
     f.setSizeQuietly(start);
 
     QToolButton* arrow = up ? f.main.FontSpin()->UpButton() : f.main.FontSpin()->DownButton();
@@ -309,16 +311,16 @@ void MainWindowTest::typedFontSizeReachesOpenWindows() {
     f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
     f.registerDummy(WorkingKind::Totals, QStringLiteral("Sum"));
     for (WorkingKind kind : fieldKinds) f.main.OpenWorkingWindow(kind);
-    f.main.BitBtn8Click();
-    f.main.BitBtn6Click();
-    f.main.RegisterDataTable([](TMainF* m, int left, int top) {
+    f.main.OpenEmployeeList();
+    f.main.OpenTotals();
+    f.main.RegisterDataTable([](MainWindow* m, int left, int top) {
         auto* w = new Dummy(WorkingKind::DataTable, m, QStringLiteral("Data1"));
         w->move(left, top);
         DataFormOpen = 1;
         return w;
     });
-    f.main.BitBtn3Click();
-    auto* data = static_cast<Dummy*>(f.main.WorkingWindow(WorkingKind::DataTable));
+    f.main.OpenDataTable();
+    auto* data = static_cast<Dummy*>(f.main.WindowOf(WorkingKind::DataTable));
     QVERIFY(data);
     QCOMPARE(DataFormOpen, 1);
 
@@ -348,7 +350,7 @@ void MainWindowTest::typedFontSizeReachesOpenWindows() {
 void MainWindowTest::fontNameChange() {
     Fixture f;
     f.registerDummy(WorkingKind::EmployeeList, QStringLiteral("List"));
-    f.main.BitBtn8Click();
+    f.main.OpenEmployeeList();
     WriteIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("11"));
     QComboBox* combo = f.main.FontCombo();
     QVERIFY(combo->count() > 0);
@@ -397,7 +399,7 @@ void MainWindowTest::exitSequence() {
     const QRect frame(f.main.x(), f.main.y(), f.main.width(), f.main.height());
     if (dataChanged && askBackup) f.messages.answer(true);  // backup question
     f.messages.answer(yes);
-    QSignalSpy closed(&f.main, &TMainF::Closed);  // what ends the program's loop
+    QSignalSpy closed(&f.main, &MainWindow::Closed);  // what ends the program's loop
 
     QCOMPARE(f.main.close(), yes);
     QCOMPARE(f.main.isVisible(), !yes);
@@ -406,7 +408,7 @@ void MainWindowTest::exitSequence() {
     QStringList expected;
     if (dataChanged && askBackup)
         expected << f.folder.path() + QStringLiteral("Pay2026\r\n") + U("山田商店のバックアップファイルを更新しますか？");
-    expected << TMainF::FarewellText(1);
+    expected << MainWindow::FarewellText(1);
     QCOMPARE(f.messages.texts(), expected);
     for (const ShownMessage& m : f.messages.shown) QCOMPARE(m.buttons, MsgButtons::YesNo);
 
@@ -439,21 +441,21 @@ void MainWindowTest::companionPrograms_data() {
     QTest::addColumn<QString>("salaryMonth");
     const QString vorlaimMissing = U("Vorlaim.exe が同じフォルダにありません");
     const QString qlbMissing = U("QLBCard2.exe が同じフォルダにありません");
-    QTest::newRow("tax program missing, no employees") << "BitBtn5Click" << QStringList() << QStringList{vorlaimMissing}
+    QTest::newRow("tax program missing, no employees") << "StartTaxProgram" << QStringList() << QStringList{vorlaimMissing}
                                                        << QString();
-    QTest::newRow("tax program present, no employees") << "BitBtn5Click" << QStringList{"Vorlaim.exe"} << QStringList()
+    QTest::newRow("tax program present, no employees") << "StartTaxProgram" << QStringList{"Vorlaim.exe"} << QStringList()
                                                        << QString();
     QTest::newRow("tax program missing, employees")
-        << "BitBtn5Click" << QStringList{"Name.dat"}
+        << "StartTaxProgram" << QStringList{"Name.dat"}
         << QStringList{vorlaimMissing + U("\r\n年調過不足金額を計算の上、Kestrowで入力して下さい。")} << U("年調");
     QTest::newRow("tax program does not start")
-        << "BitBtn5Click" << QStringList{"Name.dat", "vorlaim.EXE"} << QStringList{U("Vorlaim.exe を起動できません")}
+        << "StartTaxProgram" << QStringList{"Name.dat", "vorlaim.EXE"} << QStringList{U("Vorlaim.exe を起動できません")}
         << QString();
-    QTest::newRow("time cards from the menu") << "Quillobrasten1Click" << QStringList() << QStringList{qlbMissing}
+    QTest::newRow("time cards from the menu") << "StartTimeCardProgram" << QStringList() << QStringList{qlbMissing}
                                               << QString();
     QTest::newRow("time cards from the tool bar")
-        << "Bitbtn4Click" << QStringList() << QStringList{qlbMissing + U("\r\n同じフォルダに入れてください")} << QString();
-    QTest::newRow("time cards do not start") << "Quillobrasten1Click" << QStringList{"QLBCard2.exe"}
+        << "StartTimeCardProgramFromToolBar" << QStringList() << QStringList{qlbMissing + U("\r\n同じフォルダに入れてください")} << QString();
+    QTest::newRow("time cards do not start") << "StartTimeCardProgram" << QStringList{"QLBCard2.exe"}
                                              << QStringList{U("QLBCard2.exe を起動できません")} << QString();
 }
 
@@ -476,14 +478,14 @@ void MainWindowTest::companionPrograms() {
 void MainWindowTest::helpAndFolderInformation() {
     Fixture f;
     const QString missing = U("Kestrow.hlp が同じフォルダにありません");
-    f.main.HelpContentsClick();
-    f.main.HelpOnHelpClick();
+    f.main.ShowHelpContents();
+    f.main.ShowHelpOnHelp();
     f.main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.main));
     QTest::keyClick(&f.main, Qt::Key_F1);
     QCOMPARE(f.messages.texts(), QStringList({missing, missing, missing}));
 
-    f.main.FolderInfoClick();
+    f.main.ShowFolderInfo();
     QString folder = f.folder.path();
     folder.chop(1);
     QCOMPARE(f.messages.shown.last().text, U("現在の作業フォルダ　：\n\r\n\r") + folder);
@@ -513,7 +515,7 @@ void MainWindowTest::passwordCommand() {
     Fixture f;
     for (const QString& a : answers)
         f.messages.answerInput(a == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(a));
-    f.main.PasswordClick();
+    f.main.ChangeStartupPassword();
 
     QCOMPARE(f.messages.prompts.size(), answers.size());
     QCOMPARE(f.messages.prompts.first(), U("Passwordを設定して下さい"));
@@ -590,8 +592,8 @@ void MainWindowTest::screenshot() {
     f.main.OpenDataFolder();
     f.main.SetToolBarShown(true);
     f.registerDummy(WorkingKind::EmployeeList, U("社員一覧"));
-    f.main.BitBtn8Click();
-    f.main.WorkingWindow(WorkingKind::EmployeeList)->SubWindow()->setGeometry(20, 20, 420, 220);
+    f.main.OpenEmployeeList();
+    f.main.WindowOf(WorkingKind::EmployeeList)->SubWindow()->setGeometry(20, 20, 420, 220);
     f.main.resize(1100, 500);
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window.png")));

@@ -1,4 +1,4 @@
-#include "QtMessages.h"
+#include "MessageBoxes.h"
 
 #include "Errors.h"
 
@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <stdexcept>
+
+using namespace kestrow;
 
 Q_DECLARE_METATYPE(MsgType)
 Q_DECLARE_METATYPE(MsgButtons)
@@ -48,7 +50,7 @@ void AnswerBox(SeenBox& seen, QMessageBox::StandardButton press) {
 
 }  // namespace
 
-class QtMessagesTest : public QObject {
+class MessageBoxesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { SetMessages(&messages_); }
@@ -143,8 +145,8 @@ private slots:
     }
 
 private:
-    QtMessages messages_;
+    MessageBoxes messages_;
 };
 
-QTEST_MAIN(QtMessagesTest)
-#include "qtmessages_test.moc"
+QTEST_MAIN(MessageBoxesTest)
+#include "messageboxes_test.moc"

@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include "Glyphs.h"
-#include "Label3D.h"
-#include "Pbutton.h"
+#include "ShadowLabel.h"
+#include "PanelButton.h"
+
+using namespace kestrow;
 
 Q_DECLARE_METATYPE(TButtonLayout)
 Q_DECLARE_METATYPE(TBevel)
@@ -69,7 +71,7 @@ void PanelButtonTest::glyphSetter() {
     QFETCH(int, position);
     QFETCH(int, spacing);
     QFETCH(int, margin);
-    TPanelButton b;
+    PanelButton b;
     b.setNumGlyphs(3);
     b.setGlyphPosition(2);
     b.setMargin(5);
@@ -89,7 +91,7 @@ void PanelButtonTest::glyphSetter() {
 }
 
 void PanelButtonTest::ignoresOutOfRangeCounts() {
-    TPanelButton b;
+    PanelButton b;
     b.setNumGlyphs(2);
     b.setGlyphPosition(2);
     for (int bad : {0, 5, -1}) {
@@ -108,7 +110,7 @@ void PanelButtonTest::layout_data() {
     QTest::addColumn<QPoint>("caption");
 
     // A two-cell strip of 16 x 16 cells (so gw = gh = 16 and Spacing 4) and the caption "Pay".
-    const QFontMetrics fm(TPanelButton().font());
+    const QFontMetrics fm(PanelButton().font());
     const int tw = fm.horizontalAdvance(QStringLiteral("Pay"));
     const int th = fm.height();
     const int W = 101, H = 41, g = 16, s = 4;
@@ -152,7 +154,7 @@ void PanelButtonTest::layout() {
     QFETCH(QSize, size);
     QFETCH(QRect, glyph);
     QFETCH(QPoint, caption);
-    TPanelButton b;
+    PanelButton b;
     b.resize(size);
     b.setCaption(QStringLiteral("Pay"));
     b.setGlyph(strip(32, 16));
@@ -181,7 +183,7 @@ void PanelButtonTest::bevel() {
     QFETCH(QString, bevels);
     QWidget window;
     auto* box = new QGridLayout(&window);
-    auto* b = new TPanelButton;
+    auto* b = new PanelButton;
     b->setFixedSize(60, 30);
     auto* other = new QLineEdit;
     box->addWidget(b, 0, 0);
@@ -223,7 +225,7 @@ void PanelButtonTest::bevel() {
 void PanelButtonTest::focusAndMouseSignals() {
     QWidget window;
     auto* box = new QGridLayout(&window);
-    auto* b = new TPanelButton;
+    auto* b = new PanelButton;
     b->setFixedSize(60, 30);
     auto* other = new QLineEdit;
     box->addWidget(b, 0, 0);
@@ -235,14 +237,14 @@ void PanelButtonTest::focusAndMouseSignals() {
     b->Loaded();
 
     QStringList log;
-    connect(b, &TPanelButton::OnEnter, [&] { log << "enter"; });
-    connect(b, &TPanelButton::OnExit, [&] { log << "exit"; });
-    connect(b, &TPanelButton::OnMouseEnter, [&] { log << "mouse enter"; });
-    connect(b, &TPanelButton::OnMouseExit, [&] { log << "mouse exit"; });
-    connect(b, &TPanelButton::OnMouseDown, [&] { log << "down"; });
-    connect(b, &TPanelButton::clicked, [&] { log << "clicked"; });
+    connect(b, &PanelButton::OnEnter, [&] { log << "enter"; });
+    connect(b, &PanelButton::OnExit, [&] { log << "exit"; });
+    connect(b, &PanelButton::OnMouseEnter, [&] { log << "mouse enter"; });
+    connect(b, &PanelButton::OnMouseExit, [&] { log << "mouse exit"; });
+    connect(b, &PanelButton::OnMouseDown, [&] { log << "down"; });
+    connect(b, &PanelButton::clicked, [&] { log << "clicked"; });
     // The mouse-up handler sees the bevel raised and may flatten it, as the tool bar does.
-    connect(b, &TPanelButton::OnMouseUp, [&] {
+    connect(b, &PanelButton::OnMouseUp, [&] {
         log << (b->BevelInner() == TBevel::bvRaised ? "up raised" : "up");
         b->setBevelInner(TBevel::bvNone);
     });
@@ -277,7 +279,7 @@ void PanelButtonTest::focusAndMouseSignals() {
 
 void PanelButtonTest::rendering() {
     const QColor face(10, 200, 30);
-    TPanelButton b;
+    PanelButton b;
     b.resize(60, 30);
     b.setColor(face);
     b.setLayout(TButtonLayout::blGlyphCenter);
@@ -304,7 +306,7 @@ void PanelButtonTest::rendering() {
     QCOMPARE(shot.pixel(59, 29), light);
 
     // What a paint handler draws stays visible only outside the rectangle (3, 3) - (W - 3, H - 3).
-    connect(&b, &TPanelButton::OnPaint, [&](QPainter* p) { p->fillRect(b.rect(), Qt::magenta); });
+    connect(&b, &PanelButton::OnPaint, [&](QPainter* p) { p->fillRect(b.rect(), Qt::magenta); });
     shot = b.grab().toImage();
     QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::magenta));
     QCOMPARE(shot.pixelColor(3, 3), face);
@@ -330,14 +332,14 @@ void PanelButtonTest::clicks() {
     QFETCH(int, clicks);
     QWidget window;
     auto* box = new QGridLayout(&window);
-    auto* b = new TPanelButton;
+    auto* b = new PanelButton;
     b->setFixedSize(60, 30);
     box->addWidget(b, 0, 0);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     b->setFocus(Qt::TabFocusReason);
-    QSignalSpy spy(b, &TPanelButton::clicked);
+    QSignalSpy spy(b, &PanelButton::clicked);
     const QPoint centre(30, 15);
     for (const QString& step : action.split(u' ')) {
         if (step == u"click") {
@@ -367,7 +369,7 @@ void PanelButtonTest::glyphStrips() {
         QCOMPARE(g.size(), QSize(2 * GlyphCellSize, GlyphCellSize));
         QCOMPARE(g.pixelColor(0, g.height() - 1), Olive);
         QVERIFY(g.copy(0, 0, GlyphCellSize, GlyphCellSize) != g.copy(GlyphCellSize, 0, GlyphCellSize, GlyphCellSize));
-        TPanelButton b;
+        PanelButton b;
         b.setGlyph(g);
         QCOMPARE(b.NumGlyphs(), 2);
     }
@@ -379,7 +381,7 @@ void PanelButtonTest::screenshot() {
     auto* grid = new QGridLayout(&sheet);
     for (int i = 0; i < GlyphIdCount; ++i) {
         for (int cell = 1; cell <= 2; ++cell) {
-            auto* b = new TPanelButton;
+            auto* b = new PanelButton;
             b->setFixedSize(32, 32);
             b->setGlyph(Glyph(static_cast<GlyphId>(i)));
             b->setGlyphPosition(cell);
@@ -401,7 +403,7 @@ void PanelButtonTest::screenshot() {
     };
     int column = 0;
     for (const auto& s : samples) {
-        auto* b = new TPanelButton;
+        auto* b = new PanelButton;
         b->setFixedSize(120, 60);
         b->setCaption(QString::fromUtf8(s.caption));
         b->setCaptionColor(QColor(0, 0, 255));
@@ -411,19 +413,19 @@ void PanelButtonTest::screenshot() {
         grid->addWidget(b, 2, column, 1, 5);
         column += 5;
     }
-    auto* label = new TLabel3D;
+    auto* label = new ShadowLabel;
     label->setFixedSize(360, 40);
     label->setColor(QColor(0, 128, 128));
     label->setCaption(QString::fromUtf8("株式会社 見本"));
     grid->addWidget(label, 3, 0, 1, 12);
-    auto* plain = new TPanelButton;
+    auto* plain = new PanelButton;
     plain->setFixedSize(60, 30);
     plain->setCaption(QString::fromUtf8("給与"));
     plain->setCaptionColor(QColor(0, 0, 255));
     plain->setBvCtrl(false);
     plain->Loaded();
     grid->addWidget(plain, 3, 12, 1, 3);
-    auto* aqua = new TPanelButton;
+    auto* aqua = new PanelButton;
     aqua->setFixedSize(60, 30);
     aqua->setColor(QColor(0, 255, 255));
     aqua->setCaption(QString::fromUtf8("付箋紙"));
@@ -437,4 +439,4 @@ void PanelButtonTest::screenshot() {
 }
 
 QTEST_MAIN(PanelButtonTest)
-#include "pbutton_test.moc"
+#include "panelbutton_test.moc"

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "Globals.h"
-#include "IniAccess.h"
+#include "Settings.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
 
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <optional>
+
+using namespace kestrow;
 
 namespace {
 

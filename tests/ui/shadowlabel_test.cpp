@@ -1,6 +1,8 @@
 #include <QTest>
 
-#include "Label3D.h"
+#include "ShadowLabel.h"
+
+using namespace kestrow;
 
 namespace {
 
@@ -23,7 +25,7 @@ Box pixelsOf(const QImage& img, const QColor& colour) {
 
 }  // namespace
 
-class Label3DTest : public QObject {
+class ShadowLabelTest : public QObject {
     Q_OBJECT
 private slots:
     void defaults();
@@ -32,8 +34,8 @@ private slots:
     void wrapsWords();
 };
 
-void Label3DTest::defaults() {
-    TLabel3D label;
+void ShadowLabelTest::defaults() {
+    ShadowLabel label;
     QCOMPARE(label.size(), QSize(96, 24));
     QCOMPARE(label.Diff(), 2);
     QCOMPARE(label.font().pixelSize(), 22);
@@ -43,17 +45,17 @@ void Label3DTest::defaults() {
     QVERIFY(label.Caption().isEmpty());
 }
 
-void Label3DTest::shadow_data() {
+void ShadowLabelTest::shadow_data() {
     QTest::addColumn<int>("diff");
     QTest::newRow("diff 0") << 0;
     QTest::newRow("diff 2") << 2;
     QTest::newRow("diff 5") << 5;
 }
 
-void Label3DTest::shadow() {
+void ShadowLabelTest::shadow() {
     QFETCH(int, diff);
     const QColor fore(255, 0, 0), back(0, 0, 255);
-    TLabel3D label;
+    ShadowLabel label;
     label.resize(120, 40);
     label.setColor(QColor(0, 255, 0));
     label.setForeColor(fore);
@@ -78,8 +80,8 @@ void Label3DTest::shadow() {
             if (shot.pixelColor(x, y) == back) QCOMPARE(shot.pixelColor(x - diff, y - diff), fore);
 }
 
-void Label3DTest::wrapsWords() {
-    TLabel3D label;
+void ShadowLabelTest::wrapsWords() {
+    ShadowLabel label;
     label.resize(60, 80);
     label.setColor(Qt::black);
     label.setDiff(0);
@@ -92,5 +94,5 @@ void Label3DTest::wrapsWords() {
     QVERIFY(secondLine);
 }
 
-QTEST_MAIN(Label3DTest)
-#include "label3d_test.moc"
+QTEST_MAIN(ShadowLabelTest)
+#include "shadowlabel_test.moc"

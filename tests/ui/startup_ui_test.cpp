@@ -1,8 +1,8 @@
 #include "Errors.h"
 #include "Globals.h"
-#include "Main.h"
-#include "PayOpen.h"
-#include "Pword.h"
+#include "MainWindow.h"
+#include "SplashWindow.h"
+#include "PasswordDialog.h"
 #include "ScriptedMessages.h"
 #include "StartupSequence.h"
 #include "TestFolder.h"
@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using namespace kestrow;
 
 namespace {
 
@@ -42,27 +44,27 @@ private slots:
     }
 
     void passwordDialogMasksAndCopiesAtMost100Characters() {
-        TPasswordDlg dlg;
+        PasswordDialog dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("パスワードダイアログ"));
         QCOMPARE(dlg.findChild<QLabel*>()->text(), QStringLiteral("パスワードの入力:"));
-        QCOMPARE(dlg.Password->echoMode(), QLineEdit::Password);
+        QCOMPARE(dlg.passwordField->echoMode(), QLineEdit::Password);
         dlg.show();
-        QCOMPARE(dlg.focusWidget(), dlg.Password);
-        QTest::keyClicks(dlg.Password, QStringLiteral("pass12"));
-        QCOMPARE(dlg.Password->displayText(), QStringLiteral("******"));
+        QCOMPARE(dlg.focusWidget(), dlg.passwordField);
+        QTest::keyClicks(dlg.passwordField, QStringLiteral("pass12"));
+        QCOMPARE(dlg.passwordField->displayText(), QStringLiteral("******"));
         saveShot(dlg, QStringLiteral("password.png"));
 
         for (const int length : {0, 20, 100, 101, 130}) {
             QString typed;
             for (int i = 0; i < length; ++i) typed += QChar(u'a' + i % 26);
             dlg.show();
-            dlg.Password->setText(typed);
-            dlg.OKBtn->click();
+            dlg.passwordField->setText(typed);
+            dlg.okButton->click();
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(EnteredPassword, typed.left(100));
         }
         dlg.show();
-        dlg.CancelBtn->click();
+        dlg.cancelButton->click();
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(EnteredPassword.isEmpty());
     }
@@ -77,7 +79,7 @@ private slots:
         MemoDate = QStringLiteral("2026/01/05");
         SetScreenScaleOverride(1.25);
         int opened = 0;
-        TSplash splash([&] { ++opened; });
+        SplashWindow splash([&] { ++opened; });
 
         QCOMPARE(opened, 1);
         QCOMPARE(ScreenScale, 1.25);
@@ -92,33 +94,33 @@ private slots:
         QCOMPARE(splash.windowTitle(), QStringLiteral("Kestrow"));
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(splash.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(splash.ProgressBar1->maximum(), 66);
-        QVERIFY(splash.Timer1->isActive());
-        QVERIFY(splash.Timer2->isActive());
-        QCOMPARE(splash.Timer1->interval(), 15);
-        QCOMPARE(splash.Timer2->interval(), 1000);
+        QCOMPARE(splash.progressBar->maximum(), 66);
+        QVERIFY(splash.progressTimer->isActive());
+        QVERIFY(splash.closeTimer->isActive());
+        QCOMPARE(splash.progressTimer->interval(), 15);
+        QCOMPARE(splash.closeTimer->interval(), 1000);
 
         splash.show();
-        splash.ProgressBar1->setValue(40);
+        splash.progressBar->setValue(40);
         saveShot(splash, QStringLiteral("splash.png"));
-        splash.Timer1->stop();
-        splash.ProgressBar1->setValue(0);
-        for (int i = 0; i < 32; ++i) splash.Timer1Timer();
-        splash.Timer2Timer();
+        splash.progressTimer->stop();
+        splash.progressBar->setValue(0);
+        for (int i = 0; i < 32; ++i) splash.AdvanceProgress();
+        splash.CloseWhenFull();
         QVERIFY(splash.isVisible());  // 64 of 66
-        splash.Timer1Timer();
-        splash.Timer1Timer();
-        QCOMPARE(splash.ProgressBar1->value(), 66);
-        splash.Timer2Timer();
+        splash.AdvanceProgress();
+        splash.AdvanceProgress();
+        QCOMPARE(splash.progressBar->value(), 66);
+        splash.CloseWhenFull();
         QVERIFY(!splash.isVisible());
     }
 
     void splashClosesAlsoWhenOpeningTheFolderFails() {
         TestFolder folder;
         ScriptedMessages msgs;
-        TSplash splash([] { throw IoError(QStringLiteral("Name.Dat を読み込めません")); });
+        SplashWindow splash([] { throw IoError(QStringLiteral("Name.Dat を読み込めません")); });
         QVERIFY(msgs.saw(QStringLiteral("Name.Dat を読み込めません")));
-        QVERIFY(splash.Timer2->isActive());
+        QVERIFY(splash.closeTimer->isActive());
         splash.show();
         QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
     }
@@ -137,11 +139,11 @@ private slots:
         for (const Case& c : cases) {
             TestFolder folder;
             for (const QString& name : c.files) folder.write(name, "x");
-            TMainF main;
-            TSplash splash([] {});
+            MainWindow main;
+            SplashWindow splash([] {});
             const QString files = c.files.join(QLatin1Char(','));
-            QVERIFY2(main.findChild<QAction*>(QStringLiteral("KIDdat1"))->isEnabled() == c.idItem, qPrintable(files));
-            QVERIFY2(main.findChild<QAction*>(QStringLiteral("KEmployeedat1"))->isEnabled() == c.employeeItem,
+            QVERIFY2(main.findChild<QAction*>(QStringLiteral("convertIdDatAction"))->isEnabled() == c.idItem, qPrintable(files));
+            QVERIFY2(main.findChild<QAction*>(QStringLiteral("convertEmployeeDatAction"))->isEnabled() == c.employeeItem,
                      qPrintable(files));
             QStringList items;
             for (int i = 0; i < main.FontCombo()->count(); ++i) items << main.FontCombo()->itemText(i);
@@ -162,7 +164,7 @@ private slots:
         QCOMPARE(DataDir, folder.path());
         QCOMPARE(ScreenScale, 1.25);
         QVERIFY(MainF->ToolBarShown());
-        QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("SpeedPanel"))->height(), 32);
+        QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);
         QVERIFY(!MenuF);
         QVERIFY(msgs.saw(QStringLiteral("先に社員情報を登録して下さい。")));  // the real folder opening ran
     }

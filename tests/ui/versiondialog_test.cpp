@@ -4,11 +4,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "version2.h"
+#include "VersionDialog.h"
 
 #include <tuple>
 
-class VerInfoTest : public QObject {
+using namespace kestrow;
+
+class VersionDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void layout();
@@ -16,28 +18,28 @@ private slots:
     void framesAlternateOverTheBackground();
 };
 
-void VerInfoTest::layout() {
-    TVerInfo box;
+void VersionDialogTest::layout() {
+    VersionDialog box;
     QCOMPARE(box.windowTitle(), QStringLiteral("version"));
-    QWidget* panel = box.Panel1();
+    QWidget* panel = box.Panel();
     QCOMPARE(panel->size(), QSize(200, 216));
     QCOMPARE(panel->x(), (box.width() - 200) / 2);
     QCOMPARE(panel->y(), 8);
-    QCOMPARE(box.Image1()->size(), QSize(191, 211));
-    QVERIFY(box.Image1()->geometry().intersected(panel->rect()) == box.Image1()->geometry());
+    QCOMPARE(box.Picture()->size(), QSize(191, 211));
+    QVERIFY(box.Picture()->geometry().intersected(panel->rect()) == box.Picture()->geometry());
     QCOMPARE(std::make_tuple(box.X(), box.Y(), box.DX(), box.DY(), box.F()), std::make_tuple(100, 50, 1, 1, 0));
 
-    auto* ok = box.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("okButton"));
     box.show();
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(box.result(), int(QDialog::Accepted));
     QVERIFY(!box.isVisible());
 }
 
-void VerInfoTest::spriteTurnsAtTheEdges() {
-    TVerInfo box;
-    const int l = box.Image1()->x(), t = box.Image1()->y();
-    const int w1 = box.Image1()->width(), h1 = box.Image1()->height();
+void VersionDialogTest::spriteTurnsAtTheEdges() {
+    VersionDialog box;
+    const int l = box.Picture()->x(), t = box.Picture()->y();
+    const int w1 = box.Picture()->width(), h1 = box.Picture()->height();
     const int w2 = box.Frame(1).width(), h2 = box.Frame(1).height();
     // The sprite turns back once it has reached these positions.
     const int left = l - 5, right = l + w1 - 74 + w2, top = t - 1, bottom = t + h1 - h2 - 3;
@@ -66,8 +68,8 @@ void VerInfoTest::spriteTurnsAtTheEdges() {
     QCOMPARE(std::make_tuple(minX, maxX, minY, maxY), std::make_tuple(left, right, top, bottom));
 }
 
-void VerInfoTest::framesAlternateOverTheBackground() {
-    TVerInfo box;
+void VersionDialogTest::framesAlternateOverTheBackground() {
+    VersionDialog box;
     const QImage background = box.Canvas();
     QVERIFY(box.Frame(1) != box.Frame(2));
     QImage previous;
@@ -90,5 +92,5 @@ void VerInfoTest::framesAlternateOverTheBackground() {
     QVERIFY(box.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/version-box.png")));
 }
 
-QTEST_MAIN(VerInfoTest)
-#include "verinfo_test.moc"
+QTEST_MAIN(VersionDialogTest)
+#include "versiondialog_test.moc"

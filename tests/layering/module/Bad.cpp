@@ -1,0 +1,2 @@
+#include "Bad.h"
+#include <QtPrintSupport/qprinter.h>

@@ -1,0 +1,26 @@
+# Fails when a file under CORE_DIR includes a header of Qt's gui, widget or print-support modules:
+# src/core holds window-free logic only and links QtCore alone.
+# Run as: cmake -DCORE_DIR=<folder> -P check_core_includes.cmake
+if(NOT CORE_DIR)
+  message(FATAL_ERROR "CORE_DIR is not set")
+endif()
+# Headers of QtGui, QtWidgets and QtPrintSupport, by module path or by class name.
+set(module_pattern "Qt(Gui|Widgets|PrintSupport|OpenGL|Svg|Quick|Qml)/")
+set(class_pattern "Q(Application|GuiApplication|Widget|Dialog|MainWindow|MdiArea|MdiSubWindow|Label|LineEdit|TextEdit|PlainTextEdit|PushButton|ToolButton|AbstractButton|ComboBox|CheckBox|RadioButton|GroupBox|SpinBox|ListWidget|TableWidget|TableView|TreeView|HeaderView|ScrollArea|ScrollBar|MenuBar|Menu|Action|StatusBar|ProgressBar|MessageBox|InputDialog|FileDialog|FontDialog|ColorDialog|Layout|BoxLayout|HBoxLayout|VBoxLayout|GridLayout|FormLayout|Splitter|Frame|Style|Painter|PaintEvent|Pixmap|Image|Icon|Font|FontMetrics|FontDatabase|Color|Brush|Pen|Palette|Screen|Window|Clipboard|KeyEvent|MouseEvent|Cursor|Printer|PrinterInfo|PrintDialog|PrintPreviewDialog|PageSize|PageLayout|PdfWriter|TextDocument|Validator|IntValidator|DoubleValidator|RegularExpressionValidator|StandardItemModel|DesktopServices|Movie)")
+file(GLOB_RECURSE core_files "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
+set(faults "")
+foreach(f ${core_files})
+  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${includes})
+    string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+    set(header "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^.*/" "" name "${header}")
+    if(header MATCHES "^${module_pattern}" OR name MATCHES "^${class_pattern}$" OR name MATCHES "^ui_")
+      list(APPEND faults "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "src/core must not include window headers:\n  ${text}")
+endif()
