@@ -204,6 +204,13 @@ TEST_F(SalaryCalculationTest, AConversionErrorStopsTheCalculationWithNetPayEmpti
     EXPECT_TRUE(f.field(NetPay).isEmpty());
     EXPECT_EQ(f.field(PayTotal), u("200,000"));  // written before the error
 
+    // A pay total beyond 32 bits is refused, not wrapped.
+    SalaryForm huge = monthForm();
+    for (int k = BasicPay; k <= Commuting; ++k) huge.field(k) = u("999,999,999");
+    huge.field(NetPay) = u("1");
+    EXPECT_THROW(Calculate(huge), ConversionError);
+    EXPECT_TRUE(huge.field(NetPay).isEmpty());
+
     // A day count that is not a number stops the work-day step after the totals.
     Ini::write(Ini::Key::EmploymentInsuranceRate, u("4"));
     SalaryForm days = monthForm();
