@@ -133,7 +133,7 @@ QByteArray checkedKey(const QString& key) {
 std::optional<QByteArray> IniFile::readBytes(const QString& section, const QString& key) const {
     const QByteArray s = checkedSection(section);
     const QByteArray k = checkedKey(key);
-    const Location loc = locate(splitLines(FileUtil::readAll(path_)), s, k);
+    const Location loc = locate(splitLines(FileUtil::readAll(path_, FileUtil::MaxIniFileBytes)), s, k);
     if (loc.keyIndex < 0) return std::nullopt;
     QByteArray value = loc.key.value.trimmed();
     if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
@@ -210,7 +210,7 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const {
     const QByteArray s = checkedSection(section);
     const QByteArray k = checkedKey(key);
-    QList<QByteArray> lines = splitLines(FileUtil::readAll(path_));
+    QList<QByteArray> lines = splitLines(FileUtil::readAll(path_, FileUtil::MaxIniFileBytes));
     const Location loc = locate(lines, s, k);
     if (loc.keyIndex >= 0) {
         lines[loc.keyIndex] = loc.key.key + '=' + value;

@@ -5,7 +5,8 @@
 // Every operation opens, scans and closes its file before it returns. File names are matched
 // without regard to case (an existing file whose name differs only in case is the one used; a new
 // file gets the spelling given). A missing file holds no records. A trailing part of a record is
-// never read into a record; it is reported once per file and size.
+// never read into a record; it is reported once per file and size. A file that is not a regular file
+// or holds more than FileUtil::MaxRecordFileBytes is refused as unreadable.
 //
 // Saving overwrites one record in place or appends one, at whole-record offsets (an append to a file
 // that ends in a part of a record replaces that part). Deleting rewrites the whole file beside the
