@@ -1,6 +1,8 @@
 #pragma once
 // A settings file in the ini form: "[section]" header lines and "key=value" lines, held as code page
-// 932 bytes. Every call reads the file afresh; every write puts the whole file back at once.
+// 932 bytes. Every call reads the file afresh; every write puts the whole file back at once. The
+// file's bytes are searched in place, line by line in one pass, so that a call costs little more
+// memory than the file itself, however many lines it has.
 //
 // Reading: section and key names compare without regard to ASCII letter case (double-byte characters
 // compare exactly); the first section of a name and its first key of a name count. A value is taken
