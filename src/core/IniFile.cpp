@@ -161,7 +161,9 @@ std::optional<QByteArray> IniFile::readBytes(const QString& section, const QStri
     const Location loc = locate(view(content), view(s), view(k));
     if (loc.keyLine == None) return std::nullopt;
     Bytes value = trimmed(loc.key.value);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    // One pair of enclosing quotation marks, single or double, is not part of the value.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
     value = value.substr(0, MaxValueBytes);
     return QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }

@@ -88,6 +88,25 @@ TEST_F(IniFileTest, ReadsNamesWithoutAsciiCaseAndValuesTrimmed) {
         EXPECT_EQ(ini.readString(u(c.section), u(c.key), none), u(c.expected)) << c.section << " " << c.key;
 }
 
+TEST_F(IniFileTest, OnePairOfEnclosingQuotesSingleOrDoubleIsDropped) {
+    folder.write(QStringLiteral("Kestrow.ini"), cp932("[Q]\n"
+                                                      "single='abc'\n"
+                                                      "double=\"abc\"\n"
+                                                      "blanks=  ' a b '  \n"
+                                                      "nested=\"'abc'\"\n"
+                                                      "mixed='abc\"\n"
+                                                      "empty=''\n"
+                                                      "one='\n"
+                                                      "inside=a'b'\n"
+                                                      "kanji='給与'\n"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"single", "abc"}, {"double", "abc"},   {"blanks", " a b "}, {"nested", "'abc'"}, {"mixed", "'abc\""},
+        {"empty", ""},     {"one", "'"},        {"inside", "a'b'"},  {"kanji", "給与"},
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(ini.readString(u("Q"), u(key), QString()), u(expected)) << key;
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndWritingCreatesIt) {
     EXPECT_EQ(ini.readString(u("社名"), u("社名"), u("なし")), u("なし"));
     EXPECT_EQ(ini.readInteger(u("User"), u("健康保険"), 82), 82);
