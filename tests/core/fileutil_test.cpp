@@ -5,6 +5,7 @@
 #include "Records.h"
 #include "ShippedTables.h"
 #include "TestFolder.h"
+#include "WithholdingTax.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,8 +116,8 @@ TEST(FileUtilReadAll, RefusesPipesDevicesAndFoldersWithoutWaiting) {
     }
 }
 
-// The settings files, the record files and the table sources are read through the one reader, each
-// with the bound of its kind.
+// The settings files, the record files, the shipped tables and their sources are read through the
+// one reader, each with the bound of its kind.
 TEST(FileUtilReadAll, EveryWholeFileReaderRefusesPipesDevicesAndOversizedFiles) {
     struct Reader {
         const char* file;
@@ -127,6 +128,7 @@ TEST(FileUtilReadAll, EveryWholeFileReaderRefusesPipesDevicesAndOversizedFiles) 
          [](const TestFolder& f) { IniFile(f.file("Kestrow.ini")).readString("User", "Tel", QString()); }},
         {"Name.Dat", FileUtil::MaxRecordFileBytes,
          [](const TestFolder& f) { RecordFile::readAll<NameRecord>(f.file("Name.Dat")); }},
+        {"Tax1.Dat", FileUtil::MaxRecordFileBytes, [](const TestFolder&) { ReadTax1Table(); }},
         {"tax1-2026.tsv", FileUtil::MaxTextFileBytes,
          [](const TestFolder& f) { ShippedTables::buildAll(f.path(), f.path()); }},
     };
