@@ -13,7 +13,9 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace kestrow {
 
@@ -90,14 +92,41 @@ constexpr int WorkDays[4] = {16, 22, 28, 34};
 
 QString PayValue(const char* image, int k) { return FieldText(image, PayValues + PayValueStride * (k - 1), 14); }
 
+// Whole yen of value k of a pay record image for the totals, read in place as TotalAmount reads the
+// field's text (leading blanks ignored, digits and separators, a leading minus).
+int32_t PayFieldAmount(const char* image, int k) {
+    QByteArrayView v = StrView(image, PayValues + PayValueStride * (k - 1), 14);
+    while (!v.isEmpty() && v.front() == ' ') v = v.sliced(1);
+    int64_t value = 0;
+    bool digits = false;
+    for (char c : v) {
+        if (static_cast<unsigned char>(c) >= 0x80) return TotalAmount(PayValue(image, k));
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            value = value * 10 + (c - '0');
+            if (value > INT32_MAX) return TotalAmount(PayValue(image, k));
+        }
+    }
+    const bool negative = v.startsWith('-');
+    if (!digits) return negative && v.size() > 1 ? TotalAmount(PayValue(image, k)) : 0;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
 // The code page 932 form of a text compared with a record field; none for a text no record holds.
 std::optional<QByteArray> KeyBytes(const QString& text) {
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text.toLatin1();
     if (!Codec::canEncode(text)) return std::nullopt;
     return Codec::encode(text);
 }
 
 bool Matches(QByteArrayView field, const std::optional<QByteArray>& key) {
-    return key && field == QByteArrayView(*key);
+    return key && field.size() == key->size() && (field.isEmpty() || field.front() == key->front()) && std::memcmp(field.data(), key->constData(), size_t(field.size())) == 0;
 }
 
 // The files a view reads, each read once.
@@ -106,34 +135,58 @@ QByteArray ReadWorkFile(const QString& year) {
     return RecordFile::readWholeRecords(WorkFilePath(year), WorkRecord::Size);
 }
 
+// An ID text of at most three bytes as one number (its bytes and its length), for the look-ups of a
+// view; none for a longer text, which no ID field holds.
+std::optional<quint32> IdKey(QByteArrayView id) {
+    if (id.size() > 3) return std::nullopt;
+    quint32 key = quint32(id.size()) << 24;
+    for (qsizetype i = 0; i < id.size(); ++i) key |= quint32(static_cast<unsigned char>(id[i])) << (8 * i);
+    return key;
+}
+
+std::optional<quint32> IdKey(const QString& idText) {
+    const auto bytes = KeyBytes(idText);
+    return bytes ? IdKey(QByteArrayView(*bytes)) : std::nullopt;
+}
+
 // Names of "Name.Dat" by ID text, the first record of an ID winning (as the name look-up finds it).
-QHash<QByteArray, QString> ReadNames() {
+using NameIndex = QHash<quint32, QString>;
+NameIndex ReadNames() {
     const QByteArray bytes = RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size);
-    QHash<QByteArray, QString> names;
+    NameIndex names;
     names.reserve(bytes.size() / NameRecord::Size);
     for (qsizetype at = 0; at < bytes.size(); at += NameRecord::Size) {
         const char* p = bytes.constData() + at;
-        const QByteArray id = StrView(p, 0, 3).toByteArray();
+        const quint32 id = *IdKey(StrView(p, 0, 3));
         if (!names.contains(id)) names.insert(id, FieldText(p, 4, 20));
     }
     return names;
 }
 
-QString NameOf(const QHash<QByteArray, QString>& names, const QString& idText) {
-    const auto key = KeyBytes(idText);
+QString NameOf(const NameIndex& names, const QString& idText) {
+    const auto key = IdKey(idText);
     return key ? names.value(*key) : QString();
 }
 
 // The first work-day record of each ID text for one month text: the offset of its image.
-QHash<QByteArray, qsizetype> WorkRecordsOfMonth(const QByteArray& work, const std::optional<QByteArray>& month) {
-    QHash<QByteArray, qsizetype> first;
+using WorkIndex = QHash<quint32, qsizetype>;
+WorkIndex WorkRecordsOfMonth(const QByteArray& work, const std::optional<QByteArray>& month) {
+    WorkIndex first;
     for (qsizetype at = 0; at < work.size(); at += WorkRecord::Size) {
         const char* p = work.constData() + at;
         if (!Matches(StrView(p, WorkMonth, 6), month)) continue;
-        const QByteArray id = StrView(p, WorkId, 3).toByteArray();
+        const quint32 id = *IdKey(StrView(p, WorkId, 3));
         if (!first.contains(id)) first.insert(id, at);
     }
     return first;
+}
+
+std::optional<qsizetype> WorkOf(const WorkIndex& index, const QString& idText) {
+    const auto key = IdKey(idText);
+    if (!key) return std::nullopt;
+    const auto at = index.constFind(*key);
+    if (at == index.constEnd()) return std::nullopt;
+    return *at;
 }
 
 // The platform's case-insensitive text comparison.
@@ -189,10 +242,52 @@ QString FormatThousands64(int64_t n) {
     return negative ? QLatin1Char('-') + out : out;
 }
 
+// ---- Columns -------------------------------------------------------------------------------
+
+QString DataTableModel::Column::get(int row) const {
+    if (!isLazy(row)) return cells.at(row);
+    if (row <= 27) return PayValue(pay.constData() + payAt, row);
+    return FieldText(work.constData() + workAt, WorkDays[row - 28], 5);
+}
+
+void DataTableModel::Column::set(int row, const QString& text) {
+    cells[row] = text;
+    if (row < 64) lazy &= ~(quint64(1) << row);
+}
+
+void DataTableModel::Column::fromPay(const QByteArray& file, qsizetype at) {
+    pay = file;
+    payAt = at;
+    for (int r = 1; r <= PayRecord::ValueCount && r < cells.size(); ++r) lazy |= quint64(1) << r;
+}
+
+void DataTableModel::Column::fromWork(const QByteArray& file, qsizetype at) {
+    work = file;
+    workAt = at;
+    for (int r = 28; r <= 31 && r < cells.size(); ++r) lazy |= quint64(1) << r;
+}
+
+void DataTableModel::Column::materialize() {
+    for (int r = 0; r < cells.size() && lazy != 0; ++r)
+        if (isLazy(r)) set(r, get(r));
+    pay.clear();
+    work.clear();
+}
+
+int32_t DataTableModel::Column::amount(int row) const {
+    if (!isLazy(row) || row > 27) return TotalAmount(get(row));
+    return PayFieldAmount(pay.constData() + payAt, row);
+}
+
+int32_t DataTableModel::CellAmount(int col, int row) const {
+    if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_) return 0;
+    return cols_.at(col).amount(row);
+}
+
 // ---- The grid --------------------------------------------------------------------------------
 
 DataTableModel::DataTableModel(QObject* parent) : QAbstractTableModel(parent) {
-    cols_ = {QStringList(1), QStringList(1)};
+    cols_ = {Column(1), Column(1)};
     SetRowCount(ShowWorkData ? WorkRows : PlainRows);
 }
 
@@ -227,28 +322,31 @@ void DataTableModel::SetColCount(int n) {
     if (n < 1) n = 1;
     if (n == ColCount()) return;
     Batch b(*this);
-    while (ColCount() > n) cols_.removeLast();
-    while (ColCount() < n) cols_.append(QStringList(rowCount_));
+    if (ColCount() > n) cols_.erase(cols_.begin() + n, cols_.end());
+    while (ColCount() < n) cols_.append(Column(rowCount_));
 }
 
 void DataTableModel::SetRowCount(int n) {
     if (n < 1) n = 1;
-    if (n == rowCount_ && !cols_.isEmpty() && cols_.first().size() == n) return;
+    if (n == rowCount_ && !cols_.isEmpty() && cols_.first().cells.size() == n) return;
     Batch b(*this);
     rowCount_ = n;
-    for (QStringList& col : cols_) col.resize(n);
+    for (Column& col : cols_) {
+        col.materialize();
+        col.cells.resize(n);
+    }
 }
 
 QString DataTableModel::Cell(int col, int row) const {
     if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_) return QString();
-    return cols_.at(col).at(row);
+    return cols_.at(col).get(row);
 }
 
 void DataTableModel::SetCell(int col, int row, const QString& text) {
     if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_) return;
-    QString& cell = cols_[col][row];
-    if (cell == text) return;
-    cell = text;
+    Column& column = cols_[col];
+    if (!column.isLazy(row) && column.cells.at(row) == text) return;
+    column.set(row, text);
     changed(col, row);
 }
 
@@ -270,15 +368,16 @@ void DataTableModel::RemoveColumnShift(int col) {
     if (col < 0 || col >= ColCount()) return;
     Batch b(*this);
     cols_.removeAt(col);
-    cols_.append(QStringList(rowCount_));
+    cols_.append(Column(rowCount_));
 }
 
 void DataTableModel::RemoveRowShift(int row) {
     if (row < 0 || row >= rowCount_) return;
     Batch b(*this);
-    for (QStringList& c : cols_) {
-        c.removeAt(row);
-        c.append(QString());
+    for (Column& c : cols_) {
+        c.materialize();
+        c.cells.removeAt(row);
+        c.cells.append(QString());
     }
 }
 
@@ -336,15 +435,20 @@ void DataTableModel::ResetGrid() {
         SetRowCount(PlainRows);
         SetRowHeadings();
     }
-    for (int c = 1; c < ColCount(); ++c)
-        for (int r = 1; r < rowCount_; ++r) cols_[c][r].clear();
+    for (int c = 1; c < ColCount(); ++c) {
+        Column& col = cols_[c];
+        col.lazy = 0;
+        col.pay = QByteArray();
+        col.work = QByteArray();
+        for (int r = 1; r < rowCount_; ++r) col.cells[r] = QString();
+    }
 }
 
 void DataTableModel::FindSpecialRows() {
     PayTotalRow = DeductTotalRow = NetPayRow = TaxableRow = HoursRow = 0;
     WorkDaysRow = AbsenceRow = PaidLeaveRow = 0;
     for (int r = rowCount_ - 1; r >= 1; --r) {
-        const QString& h = cols_.at(0).at(r);
+        const QString& h = cols_.at(0).cells.at(r);
         if (h == PayTotalHeading) PayTotalRow = r;
         if (h == DeductTotalHeading) DeductTotalRow = r;
         if (h == NetPayHeading) NetPayRow = r;
@@ -361,7 +465,7 @@ void DataTableModel::FindSpecialRows() {
 void DataTableModel::FindInsuranceRows() {
     HealthRow = PensionRow = 0;
     for (int r = rowCount_ - 1; r >= 1; --r) {
-        const QString& h = cols_.at(0).at(r);
+        const QString& h = cols_.at(0).cells.at(r);
         if (h == HealthHeading) HealthRow = r;
         if (h == PensionHeading) PensionRow = r;
     }
@@ -371,7 +475,7 @@ void DataTableModel::FindSubtotalColumns() {
     FirstHalfCol = AllMonthsCol = BonusTotalCol = YearTotalCol = 0;
     if (!IsPersonView()) return;
     for (int c = 1; c < ColCount(); ++c) {
-        const QString& h = cols_.at(c).at(0);
+        const QString& h = cols_.at(c).cells.at(0);
         if (h == FirstHalfHeading) FirstHalfCol = c;
         if (h == AllMonthsHeading) AllMonthsCol = c;
         if (h == BonusTotalHeading) BonusTotalCol = c;
@@ -411,59 +515,78 @@ void DataTableModel::LoadMonthTable() {
     const auto category = KeyBytes(panel.category);
     const bool all = !panel.categoryShown;
     const QByteArray pay = ReadPayFile(YearText);
-    QList<QStringList> taken;
+    QList<Column> taken;
+    // The total column's sums of rows 1 to 26, added while each record is at hand.
+    const int sumRows = std::min(26, rowCount_ - 1);
+    std::vector<int64_t> sums(static_cast<size_t>(std::max(sumRows, 0)) + 1, 0);
     for (qsizetype at = 0; at < pay.size(); at += PayRecord::Size) {
         const char* p = pay.constData() + at;
         if (!Matches(StrView(p, PayMonth, 6), month)) continue;
         if (!all && !Matches(StrView(p, PayCategory, 1), category)) continue;
-        QStringList col(rowCount_);
-        col[0] = FormatId3(IntAt(p, PayId));
-        for (int k = 1; k <= PayRecord::ValueCount && k < rowCount_; ++k) col[k] = PayValue(p, k);
+        Column col(rowCount_);
+        col.cells[0] = FormatId3(IntAt(p, PayId));
+        col.fromPay(pay, at);
         taken.append(std::move(col));
+        for (int r = 1; r <= sumRows; ++r) sums[r] += PayFieldAmount(p, r);
     }
     if (taken.isEmpty()) {
-        for (int r = 1; r < rowCount_; ++r) cols_[1][r] = r <= 27 ? QStringLiteral("0") : QString();
-        cols_[1][0] = TotalHeading;
+        for (int r = 1; r < rowCount_; ++r) cols_[1].set(r, r <= 27 ? QStringLiteral("0") : QString());
+        cols_[1].set(0, TotalHeading);
         return;
     }
     cols_.resize(1);
-    cols_.append(taken);
+    cols_.reserve(taken.size() + 2);
+    for (Column& col : taken) cols_.append(std::move(col));
+    taken.clear();
 
     if (rowCount_ == WorkRows && ShowWorkData) {
         const QByteArray work = ReadWorkFile(YearText);
         if (!work.isEmpty()) {
-            const QHash<QByteArray, qsizetype> first = WorkRecordsOfMonth(work, month);
+            const WorkIndex first = WorkRecordsOfMonth(work, month);
             for (int c = 1; c < ColCount(); ++c) {
-                const auto at = first.constFind(cols_[c][0].toLatin1());
-                if (at == first.constEnd()) continue;
-                for (int d = 0; d < 4; ++d) cols_[c][28 + d] = FieldText(work.constData() + *at, WorkDays[d], 5);
+                const auto at = WorkOf(first, cols_[c].cells[0]);
+                if (!at) continue;
+                cols_[c].fromWork(work, *at);
             }
         }
     }
 
     SortColumnsByRow(0);
-    const QHash<QByteArray, QString> names = ReadNames();
-    for (int c = 1; c < ColCount(); ++c) cols_[c][0] = NameOf(names, cols_[c][0]);
+    const NameIndex names = ReadNames();
+    for (int c = 1; c < ColCount(); ++c) cols_[c].set(0, NameOf(names, cols_[c].cells[0]));
     const int last = ColCount() - 1;
     SetColCount(last + 2);
     SetCell(last + 1, 0, TotalHeading);
-    writeColumnSums(last + 1, 1, last, std::min(26, rowCount_ - 1), {});
+    for (int r = 1; r <= sumRows; ++r) SetCell(last + 1, r, FormatThousands64(sums[r]));
 }
 
 void DataTableModel::SortColumnsByRow(int row) {
     if (ColCount() < 3 || row < 0 || row >= rowCount_) return;
     Batch b(*this);
-    std::stable_sort(cols_.begin() + 1, cols_.end(),
-                     [row](const QStringList& a, const QStringList& b) { return CompareText(a.at(row), b.at(row)) < 0; });
+    // The keys once; columns in file order are often in order already.
+    std::vector<std::pair<QString, int>> keys;
+    keys.reserve(static_cast<size_t>(ColCount()));
+    for (int c = 1; c < ColCount(); ++c) keys.emplace_back(Cell(c, row), c);
+    const auto less = [](const std::pair<QString, int>& a, const std::pair<QString, int>& b) {
+        return CompareText(a.first, b.first) < 0;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), less)) return;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    QList<Column> sorted;
+    sorted.reserve(ColCount());
+    sorted.append(std::move(cols_[0]));
+    for (const auto& k : keys) sorted.append(std::move(cols_[k.second]));
+    cols_ = std::move(sorted);
 }
 
 void DataTableModel::writeColumnSums(int target, int first, int last, int lastRow, const QList<int>& skip) {
-    for (int r = 1; r <= lastRow; ++r) {
-        int64_t sum = 0;
-        for (int c = first; c <= last; ++c)
-            if (!skip.contains(c)) sum += TotalAmount(Cell(c, r));
-        SetCell(target, r, FormatThousands64(sum));
+    if (lastRow < 1) return;
+    std::vector<int64_t> sums(static_cast<size_t>(lastRow) + 1, 0);
+    for (int c = first; c <= last; ++c) {
+        if (skip.contains(c)) continue;
+        for (int r = 1; r <= lastRow; ++r) sums[r] += CellAmount(c, r);
     }
+    for (int r = 1; r <= lastRow; ++r) SetCell(target, r, FormatThousands64(sums[r]));
 }
 
 void DataTableModel::LoadFixedPayTable() {
@@ -481,20 +604,20 @@ void DataTableModel::LoadFixedPayTable() {
     }
     int count = 0;
     if (!file.isEmpty()) {
-        const QHash<QByteArray, QString> names = ReadNames();
+        const NameIndex names = ReadNames();
         for (const QString& item : std::as_const(panel.idList)) {
             const auto at = first.constFind(IdNumber(item));
             if (at == first.constEnd()) continue;
             const int c = ++count;
             if (c >= ColCount()) SetColCount(c + 1);
             const char* p = file.constData() + *at;
-            cols_[c][0] = NameOf(names, item);
-            for (int k = 1; k <= PayRecord::ValueCount && k < rowCount_; ++k) cols_[c][k] = PayValue(p, k);
+            cols_[c].set(0, NameOf(names, item));
+            cols_[c].fromPay(file, p - file.constData());
         }
     }
     if (count == 0) {
-        for (int r = 1; r < rowCount_; ++r) cols_[1][r] = r <= 26 ? QStringLiteral("0") : QString();
-        cols_[1][0] = TotalHeading;
+        for (int r = 1; r < rowCount_; ++r) cols_[1].set(r, r <= 26 ? QStringLiteral("0") : QString());
+        cols_[1].set(0, TotalHeading);
         return;
     }
     SetColCount(count + 2);
@@ -519,31 +642,30 @@ void DataTableModel::LoadMonthTableForIds() {
     int count = 0;
     QList<int32_t> ids;
     if (!pay.isEmpty()) {
-        const QHash<QByteArray, QString> names = ReadNames();
+        const NameIndex names = ReadNames();
         for (const QString& item : std::as_const(panel.idList)) {
             const int32_t id = IdNumber(item);
             const auto at = first.constFind(id);
             if (at == first.constEnd()) continue;
             const int c = ++count;
             if (c >= ColCount()) SetColCount(c + 1);
-            cols_[c][0] = NameOf(names, item);
-            for (int k = 1; k <= PayRecord::ValueCount && k < rowCount_; ++k)
-                cols_[c][k] = PayValue(pay.constData() + *at, k);
+            cols_[c].set(0, NameOf(names, item));
+            cols_[c].fromPay(pay, *at);
             ids.append(id);
         }
     }
     if (count > 0 && rowCount_ == WorkRows && ShowWorkData) {
         const QByteArray work = ReadWorkFile(YearText);
-        const QHash<QByteArray, qsizetype> firstWork = WorkRecordsOfMonth(work, month);
+        const WorkIndex firstWork = WorkRecordsOfMonth(work, month);
         for (int c = 1; c <= count; ++c) {
-            const auto at = firstWork.constFind(FormatId3(ids.at(c - 1)).toLatin1());
-            if (at == firstWork.constEnd()) continue;
-            for (int d = 0; d < 4; ++d) cols_[c][28 + d] = FieldText(work.constData() + *at, WorkDays[d], 5);
+            const auto at = WorkOf(firstWork, FormatId3(ids.at(c - 1)));
+            if (!at) continue;
+            cols_[c].fromWork(work, *at);
         }
     }
     if (count == 0) {
-        for (int r = 1; r < rowCount_; ++r) cols_[1][r] = r <= 24 ? QStringLiteral("0") : QString();
-        cols_[1][0] = TotalHeading;
+        for (int r = 1; r < rowCount_; ++r) cols_[1].set(r, r <= 24 ? QStringLiteral("0") : QString());
+        cols_[1].set(0, TotalHeading);
         return;
     }
     SetColCount(count + 2);
@@ -567,7 +689,8 @@ void DataTableModel::ShowPersonView() {
     emit ScrollToTopLeft();
     const QStringList headings = PersonYearHeadings();
     for (int c = 1; c <= 22; ++c) {
-        for (int r = 1; r < rowCount_; ++r) cols_[c][r].clear();
+        Column cleared(rowCount_);
+        cols_[c] = std::move(cleared);
         SetCell(c, 0, headings.at(c - 1));
     }
     if (panel.name.isEmpty() && panel.id.isEmpty()) {
@@ -621,7 +744,7 @@ void DataTableModel::LoadPersonYear() {
         if (IntAt(p, PayId) != id) continue;
         const int c = columnOf.value(StrView(p, PayMonth, 6).toByteArray(), 0);
         if (c == 0 || c >= ColCount()) continue;
-        for (int k = 1; k <= PayRecord::ValueCount && k < rowCount_; ++k) cols_[c][k] = PayValue(p, k);
+        cols_[c].fromPay(pay, at);
     }
     if (rowCount_ == WorkRows && ShowWorkData) {
         const QByteArray work = ReadWorkFile(panel.year.left(4));
@@ -632,7 +755,7 @@ void DataTableModel::LoadPersonYear() {
                 const char* p = work.constData() + at;
                 if (StrView(p, WorkMonth, 6) != QByteArrayView(monthKey) || !Matches(StrView(p, WorkId, 3), idKey))
                     continue;
-                for (int d = 0; d < 4; ++d) cols_[m][28 + d] = FieldText(p, WorkDays[d], 5);
+                cols_[m].fromWork(work, at);
                 break;
             }
         }
@@ -652,7 +775,7 @@ void DataTableModel::LoadPersonMonth() {
     for (qsizetype at = 0; at < pay.size(); at += PayRecord::Size) {
         const char* p = pay.constData() + at;
         if (!Matches(StrView(p, PayMonth, 6), month) || IntAt(p, PayId) != id) continue;
-        for (int k = 1; k <= PayRecord::ValueCount && k < rowCount_; ++k) cols_[1][k] = PayValue(p, k);
+        cols_[1].fromPay(pay, at);
         break;
     }
     if (rowCount_ == WorkRows && ShowWorkData) {
@@ -661,7 +784,7 @@ void DataTableModel::LoadPersonMonth() {
         for (qsizetype at = 0; at < work.size(); at += WorkRecord::Size) {
             const char* p = work.constData() + at;
             if (!Matches(StrView(p, WorkMonth, 6), month) || !Matches(StrView(p, WorkId, 3), idKey)) continue;
-            for (int d = 0; d < 4; ++d) cols_[1][28 + d] = FieldText(p, WorkDays[d], 5);
+            cols_[1].fromWork(work, at);
             break;
         }
     }
@@ -707,7 +830,7 @@ void DataTableModel::Recalculate() {
     Batch b(*this);
     FindSpecialRows();
     for (int c = 1; c < ColCount(); ++c)
-        for (int r = 1; r <= PayTotalRow && r < rowCount_; ++r) cols_[c][r] = ReformatAmount(DigitsOnly(cols_[c][r]));
+        for (int r = 1; r <= PayTotalRow && r < rowCount_; ++r) cols_[c].set(r, ReformatAmount(DigitsOnly(cols_[c].get(r))));
     RecalcColumns();
 }
 
@@ -722,8 +845,8 @@ void DataTableModel::RecalcColumns() {
     if (PayTotalRow > 0 && DeductTotalRow > 0) {
         for (int c = 1; c < t; ++c) {
             int64_t pay = 0, deduct = 0;
-            for (int r = 1; r < PayTotalRow; ++r) pay += TotalAmount(Cell(c, r));
-            for (int r = PayTotalRow + 1; r < DeductTotalRow; ++r) deduct += TotalAmount(Cell(c, r));
+            for (int r = 1; r < PayTotalRow; ++r) pay += CellAmount(c, r);
+            for (int r = PayTotalRow + 1; r < DeductTotalRow; ++r) deduct += CellAmount(c, r);
             SetCell(c, PayTotalRow, FormatThousands64(pay));
             SetCell(c, DeductTotalRow, FormatThousands64(deduct));
             if (NetPayRow > 0) SetCell(c, NetPayRow, FormatThousands64(pay - deduct));
@@ -838,9 +961,9 @@ void DataTableModel::SortColumnsDescending(int row) {
     if (ColCount() < 3 || row < 1 || row >= rowCount_) return;
     Batch b(*this);
     const int n = Cell(ColCount() - 1, 0) == TotalHeading ? ColCount() - 2 : ColCount() - 1;
-    for (int c = 1; c <= n; ++c) cols_[c][row] = cols_[c][row].rightJustified(9, QLatin1Char(' '));
+    for (int c = 1; c <= n; ++c) cols_[c].set(row, cols_[c].get(row).rightJustified(9, QLatin1Char(' ')));
     std::stable_sort(cols_.begin() + 1, cols_.begin() + 1 + n,
-                     [row](const QStringList& a, const QStringList& b) { return CompareText(a.at(row), b.at(row)) > 0; });
+                     [row](const Column& a, const Column& b) { return CompareText(a.get(row), b.get(row)) > 0; });
 }
 
 // ---- Selection boxes ---------------------------------------------------------------------------
@@ -994,7 +1117,7 @@ void DataTableModel::DeleteColumns(int left, int right) {
     for (int c = right; c >= left; --c) RemoveColumnShift(c);
     if (ColCount() - n == 1) {
         SetColCount(2);
-        for (int r = 0; r < rowCount_; ++r) cols_[1][r].clear();
+        cols_[1] = Column(rowCount_);
     } else {
         SetColCount(ColCount() - n);
     }

@@ -179,7 +179,32 @@ private:
     void writeColumnSums(int target, int first, int last, int lastRow, const QList<int>& skip);
     QStringList readIdsOfCategory(bool allCategories) const;
 
-    QList<QStringList> cols_;  // cols_[c][r]
+    // One column of the grid. A text comes from `cells` unless its row is in `lazy`: then it is read
+    // from a record image when asked for (rows 1 to 27 the pay record's values, rows 28 to 31 the
+    // work-day record's four day texts), so a view of many columns builds no texts it never shows.
+    struct Column {
+        QStringList cells;
+        quint64 lazy = 0;
+        QByteArray pay;  // shared with the file content read once for the view
+        qsizetype payAt = 0;
+        QByteArray work;
+        qsizetype workAt = 0;
+
+        explicit Column(int rows = 0) : cells(rows) {}
+        QString get(int row) const;
+        void set(int row, const QString& text);
+        bool isLazy(int row) const { return row < 64 && (lazy >> row & 1u); }
+        // Rows 1 to 27 from the pay record image at `at`, rows 28 to 31 from the work-day record.
+        void fromPay(const QByteArray& file, qsizetype at);
+        void fromWork(const QByteArray& file, qsizetype at);
+        // Every row's text into `cells`.
+        void materialize();
+        // Whole yen of the row's text for the totals.
+        int32_t amount(int row) const;
+    };
+    int32_t CellAmount(int col, int row) const;
+
+    QList<Column> cols_;
     int rowCount_ = 1;
     int batch_ = 0;
 };
