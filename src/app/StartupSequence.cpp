@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "SettingKeys.h"
+#include "DataTableWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "SplashWindow.h"
@@ -33,6 +34,9 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
+
+    // Data table.
+    MainF->RegisterDataTable([](MainWindow* main, int left, int top) { return new DataTableWindow(main, left, top); });
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 
