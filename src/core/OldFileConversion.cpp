@@ -386,8 +386,9 @@ void ConvertOldPayFiles(const QString& folder) {
         undo.commit();
         DataChanged = true;
     }
-    SetFlag(folder, Ini::Key::PayDataConverted);
-    DataChanged = true;
+    // "PayData5" says that every pay file is in the current layout: one of the layout before it is
+    // converted first.
+    ConvertPayFiles5(folder);
 }
 
 void ConvertPayFiles5(const QString& folder) {

@@ -106,8 +106,8 @@ bool ConvertIdDat(const QString& folder);
 // "Name.Dat"; "Employee.Dat" becomes "Employee.old" and "ID.Dat", when there is one, "ID.old".
 bool ConvertEmployeeDat(const QString& folder);
 // "1996Pay.dat" and "1997Pay.dat" into the yearly pay files that do not exist yet (each old file
-// becomes "….old" in any case), "Pay.dat" into "Kestrow.dat" when that does not exist; then
-// "PayData5" := true and DataChanged := true.
+// becomes "….old" in any case), "Pay.dat" into "Kestrow.dat" when that does not exist; then the
+// conversion of the 396-byte pay files, which sets "PayData5" and DataChanged.
 void ConvertOldPayFiles(const QString& folder);
 // The 396-byte yearly pay files and "Kestrow.dat" into 428-byte ones; then DataChanged := true and
 // "PayData5" := true.
