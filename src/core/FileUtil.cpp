@@ -5,11 +5,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 namespace kestrow {
 
 namespace FileUtil {
+
+namespace {
+
+int scopeDepth = 0;
+QHash<QString, QByteArray> kept;  // content read inside the open scopes, by path
+std::function<void(const QString&)> readObserver;
+
+}  // namespace
+
+ReadScope::ReadScope() { ++scopeDepth; }
+
+ReadScope::~ReadScope() {
+    if (--scopeDepth == 0) kept.clear();
+}
+
+void ForgetReads() { kept.clear(); }
+
+void SetReadObserver(std::function<void(const QString& path)> observer) { readObserver = std::move(observer); }
 
 QString resolve(const QString& dir, const QString& name) {
     const QString direct = dir + name;
@@ -31,14 +50,24 @@ QString resolvePath(const QString& path) {
 bool existsIn(const QString& dir, const QString& name) { return QFileInfo::exists(resolve(dir, name)); }
 
 QByteArray readAll(const QString& path) {
+    if (scopeDepth > 0) {
+        const auto at = kept.constFind(path);
+        if (at != kept.constEnd()) return at.value();
+    }
     QFile f(path);
-    if (!f.exists()) return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("%1 を読み込めません").arg(QDir::toNativeSeparators(path)));
-    return f.readAll();
+    QByteArray content;
+    if (f.exists()) {
+        if (readObserver) readObserver(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw IoError(QStringLiteral("%1 を読み込めません").arg(QDir::toNativeSeparators(path)));
+        content = f.readAll();
+    }
+    if (scopeDepth > 0) kept.insert(path, content);
+    return content;
 }
 
 void writeAtomic(const QString& path, const QByteArray& content) {
+    ForgetReads();
     QSaveFile f(path);
     const QString fail = QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(path));
     if (!f.open(QIODevice::WriteOnly)) throw IoError(fail);
