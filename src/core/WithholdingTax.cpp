@@ -1,0 +1,198 @@
+#include "WithholdingTax.h"
+
+#include "ExactDecimal.h"
+#include "FileUtil.h"
+#include "Globals.h"
+#include "Messages.h"
+#include "TextFormats.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kestrow {
+
+namespace {
+
+using namespace SalaryField;
+
+ExactDecimal decimal(const Real6& r) { return ExactDecimal::fromReal(r); }
+ExactDecimal constant(const char* text) { return ExactDecimal::fromText(QString::fromLatin1(text)); }
+
+template <class T>
+std::optional<QList<T>> readTaxTable(const QString& fileName) {
+    const QString path = FileUtil::resolve(ProgramDir, fileName);
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = FileUtil::readAll(path);
+    } catch (const IoError& e) {
+        throw TaxTableError(e.message());
+    }
+    // A table that ends in a part of a record, or holds none, is damaged: a tax worked out from
+    // what is left would look right and be wrong.
+    if (bytes.isEmpty() || bytes.size() % T::Size != 0)
+        throw TaxTableError(QStringLiteral("%1 が壊れています（%2 バイト）。税額を計算できません")
+                                .arg(QDir::toNativeSeparators(path))
+                                .arg(bytes.size()));
+    QList<T> records;
+    for (qsizetype at = 0; at < bytes.size(); at += T::Size) records.append(T::unpack(bytes.constData() + at));
+    return records;
+}
+
+QList<Tax1Record> requireTax1() {
+    std::optional<QList<Tax1Record>> table = ReadTax1Table();
+    if (!table) throw TaxTableError(QStringLiteral("所得税データ Tax1.dat がありません "));
+    return *table;
+}
+
+// Codes 98 and 99 qualify by their threshold like the brackets, and always with a threshold of 0.
+bool deductionRowQualifies(const Tax1Record& r, const Real6& amount) {
+    return r.threshold.value() == 0 || r.threshold.value() <= amount.value();
+}
+
+// The monthly tax of `taxable`, rounded half up to 10 yen, on a copy of the window's state.
+int64_t monthlyOf(const SalaryCalcState& base, const QList<Tax1Record>& table, int64_t taxable,
+                  const Real6& dependants) {
+    SalaryCalcState state = base;
+    state.Taxable = ExactDecimal::fromInt(taxable).toReal6();
+    return MonthlyWithholding(state, table, dependants);
+}
+
+bool tax1Missing() {
+    ShowInformation(QStringLiteral("所得税データ Tax1.dat がありません "));
+    return false;
+}
+
+}  // namespace
+
+std::optional<QList<Tax1Record>> ReadTax1Table() { return readTaxTable<Tax1Record>(Tax1FileName); }
+std::optional<QList<Tax2Record>> ReadTax2Table() { return readTaxTable<Tax2Record>(Tax2FileName); }
+
+void LoadDeductionBracket(SalaryCalcState& state) { LoadDeductionBracket(state, requireTax1()); }
+void LoadTaxRateBracket(SalaryCalcState& state) { LoadTaxRateBracket(state, requireTax1()); }
+
+void LoadDeductionBracket(SalaryCalcState& state, const QList<Tax1Record>& table) {
+    bool dependantRows = false;
+    for (const Tax1Record& r : table) {
+        const int code = IntegerValue(r.code.text());
+        if (code >= 1 && code <= 6 && r.threshold.value() <= state.Taxable.value()) {
+            state.DeductionRate = r.rate;
+            state.DeductionAmount = r.amount;
+        }
+        if (r.code.bytes == "99" && deductionRowQualifies(r, state.Taxable)) state.BasicDeduction = r.amount;
+        if (r.code.bytes == "98") {
+            dependantRows = true;
+            if (deductionRowQualifies(r, state.Taxable)) state.DependantDeduction = r.amount;
+        }
+    }
+    if (!dependantRows) state.DependantDeduction = state.BasicDeduction;
+}
+
+void LoadTaxRateBracket(SalaryCalcState& state, const QList<Tax1Record>& table) {
+    for (const Tax1Record& r : table) {
+        const int code = IntegerValue(r.code.text());
+        if (code >= 11 && code <= 19 && r.threshold.value() <= state.TaxableAfterDeductions.value()) {
+            state.TaxRate = r.rate;
+            state.TaxSubtract = r.amount;
+        }
+    }
+}
+
+int64_t MonthlyWithholding(SalaryCalcState& state, const QList<Tax1Record>& table, const Real6& dependants) {
+    const ExactDecimal t = decimal(state.Taxable);
+    LoadDeductionBracket(state, table);
+    // The employment-income deduction: a fraction of at least 0.1 yen counts as a whole yen.
+    const int64_t deduction =
+        ((t * decimal(state.DeductionRate)).scaled(2) + constant("0.9") + decimal(state.DeductionAmount)).trunc();
+    ExactDecimal a = decimal((t - ExactDecimal::fromInt(deduction)).toReal6());
+    a = decimal((a - decimal(state.BasicDeduction) - decimal(state.DependantDeduction) * decimal(dependants)).toReal6());
+    if (a < ExactDecimal()) a = ExactDecimal();
+    state.TaxableAfterDeductions = a.toReal6();
+    LoadTaxRateBracket(state, table);
+    const ExactDecimal tax = (a * decimal(state.TaxRate)).scaled(2) - decimal(state.TaxSubtract);
+    // Rounded half up to 10 yen.
+    return (tax + ExactDecimal::fromInt(5)).scaled(1).trunc() * 10;
+}
+
+bool CalcMonthlyTax(SalaryForm& form) {
+    if (form.checks.incomeTaxAuto) {
+        const std::optional<QList<Tax1Record>> table = ReadTax1Table();
+        if (!table) return tax1Missing();
+        const int64_t tax = MonthlyWithholding(form.calc, *table, TextToReal(form.field(Dependants)));
+        form.setAmount(IncomeTax, FormatThousands(CheckedAmount(tax)));
+    } else {
+        form.setAmount(IncomeTax, form.field(IncomeTax));
+    }
+    DeductionTotals(form);
+    return true;
+}
+
+bool CalcBonusTax(SalaryForm& form) {
+    if (!form.checks.incomeTaxAuto) {
+        form.setAmount(IncomeTax, form.field(IncomeTax));
+        DeductionTotals(form);
+        return true;
+    }
+    const QString previousText = form.field(PreviousTaxable);
+    const int64_t previous = previousText.isEmpty() ? 0 : ParseAmount(previousText);
+    const int64_t bonus = ParseAmount(form.field(TaxableAmount));
+    if (!previousText.isEmpty() && (previous <= 0 || bonus > 10 * previous)) {
+        // The rate table does not serve: the monthly computation on a sixth of the bonus.
+        const std::optional<QList<Tax1Record>> table = ReadTax1Table();
+        if (!table) return tax1Missing();
+        const Real6 dependants = TextToReal(form.field(Dependants));
+        const int64_t sixth = bonus / 6;  // cut to whole yen
+        int64_t monthly = 0;
+        if (previous <= 0) {
+            monthly = monthlyOf(form.calc, *table, sixth, dependants);
+        } else {
+            monthly = monthlyOf(form.calc, *table, sixth + previous, dependants) -
+                      monthlyOf(form.calc, *table, previous, dependants);
+        }
+        form.setAmount(IncomeTax, FormatThousands(CheckedAmount(monthly * 6)));
+    } else {
+        const ExactDecimal b = (decimal(TextToReal(form.field(BonusRate))) *
+                                decimal(TextToReal(DigitsOnly(form.field(TaxableAmount)))))
+                                   .scaled(2);
+        form.setAmount(IncomeTax, FormatThousands(CheckedAmount((b + constant("0.00001")).trunc())));
+    }
+    DeductionTotals(form);
+    return true;
+}
+
+std::optional<QString> LookupBonusRate(const QString& dependantsText, int32_t previousTaxable) {
+    const std::optional<QList<Tax2Record>> table = ReadTax2Table();
+    if (!table) return std::nullopt;
+    QString key = dependantsText.isEmpty() ? QStringLiteral("0") : dependantsText;
+    int largest = -1;
+    for (const Tax2Record& r : *table) {
+        bool ok = false;
+        const int count = r.dependants.text().toInt(&ok);
+        if (ok && count > largest) largest = count;
+    }
+    bool allDigits = !key.isEmpty() && key.size() <= 9;
+    for (const QChar c : key) allDigits = allDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (allDigits && largest >= 0 && key.toInt() > largest) key = QString::number(largest);
+    Real6 best;
+    for (const Tax2Record& r : *table) {
+        if (r.dependants.text() == key && previousTaxable >= r.lowest && r.rate.value() > best.value()) best = r.rate;
+    }
+    return ShortestText(best);
+}
+
+std::optional<QString> AcceptBonusRate(const QString& typed) {
+    const QString t = typed.trimmed();
+    int digits = 0;
+    int points = 0;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
+        else if (c == QLatin1Char('.')) ++points;
+        else return std::nullopt;
+    }
+    if (digits == 0 || points > 1 || digits > 30) return std::nullopt;
+    const ExactDecimal value = ExactDecimal::fromText(t);
+    if (ExactDecimal::fromInt(100) < value) return std::nullopt;
+    return t;
+}
+
+}  // namespace kestrow
