@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
+#include "SalaryWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,6 +34,10 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
+
+    // Salary entry.
+    MainF->RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* main) { return new SalaryWindow(main); });
+
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 

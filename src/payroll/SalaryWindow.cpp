@@ -18,6 +18,7 @@
 #include "TextFormats.h"
 #include "TimeCardImport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

@@ -20,8 +20,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLabel;
+#include <QFrame>
+#include <QLabel>
 class QLineEdit;
 class QMenu;
 
@@ -84,9 +84,9 @@ public:
     QLabel* StatusLine() const { return status_; }
     QString StatusText() const;
     bool StatusRed() const { return statusRed_; }
-    QWidget* BonusPanel() const { return bonusPanel_; }
-    QWidget* WorkDayPanel() const { return workDayPanel_; }
-    QWidget* FixedPayPanel() const { return fixedPayPanel_; }
+    QFrame* BonusPanel() const { return bonusPanel_; }
+    QFrame* WorkDayPanel() const { return workDayPanel_; }
+    QLabel* FixedPayPanel() const { return fixedPayPanel_; }
     QLabel* LabourMissingLabel() const { return labourMissingLabel_; }
     QLabel* PaidLeaveLabel() const { return paidLeaveLabel_; }
     QMenu* FieldMenu() const { return fieldMenu_; }
