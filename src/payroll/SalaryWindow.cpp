@@ -802,7 +802,8 @@ void SalaryWindow::OnMonthExit() {
     if (monthBox_->currentText().isEmpty()) {
         SetStatus(U("月を選択して下さい"));
         SetStatusRed(true);
-        // The focus goes back to the month box; the control it had reached is not left again.
+        // The focus goes back to the month box (while it is on its way to another control, which
+        // therefore neither gets it nor runs its leaving).
         bouncing_ = true;
         Focus(monthBox_);
         bouncing_ = false;
@@ -1414,13 +1415,13 @@ bool SalaryWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || bouncing_) break;
-        if (w == Field(Overtime)) {
-            QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnOvertimeExit(); }); }, Qt::QueuedConnection);
-        } else if (w == idBox_) {
-            QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnIdExit(); }); }, Qt::QueuedConnection);
-        } else if (w == monthBox_) {
-            QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnMonthExit(); }); }, Qt::QueuedConnection);
-        }
+        // A box whose list drops down keeps the focus in the box.
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->view()->isVisible()) break;
+        if (QApplication::activePopupWidget()) break;
+        // None of these moves the focus on, except the month box taking it back.
+        if (w == Field(Overtime)) Guarded([this] { OnOvertimeExit(); });
+        else if (w == idBox_) Guarded([this] { OnIdExit(); });
+        else if (w == monthBox_) Guarded([this] { OnMonthExit(); });
         break;
     }
     case QEvent::MouseButtonPress:
