@@ -234,18 +234,18 @@ void SalaryWindow::BuildControls() {
     autoPanel_->setObjectName(QStringLiteral("autoPanel"));
     autoPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     autoPanel_->setToolTip(U("チェックを入れておくと計算時に自動で値が入ります"));
-    autoPanel_->setGeometry(at(222, 42, 170, 42));
+    autoPanel_->setGeometry(at(222, 42, 170, 36));
     label(autoPanel_, U("自動計算　"), at(6, 2, 100, 14), "autoLabel");
-    employmentAutoBox = check(autoPanel_, "employmentAutoBox", U("雇用保険"), QString(), true, at(6, 18, 80, 20));
-    taxAutoBox = check(autoPanel_, "taxAutoBox", U("所得税"), QString(), true, at(90, 18, 74, 20));
+    employmentAutoBox = check(autoPanel_, "employmentAutoBox", U("雇用保険"), QString(), true, at(6, 16, 80, 18));
+    taxAutoBox = check(autoPanel_, "taxAutoBox", U("所得税"), QString(), true, at(90, 16, 74, 18));
 
     fixedPayBoxPanel_ = new QFrame(this);
     fixedPayBoxPanel_->setObjectName(QStringLiteral("fixedPayBoxPanel"));
     fixedPayBoxPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     fixedPayBoxPanel_->setToolTip(U("固定給を使用"));
-    fixedPayBoxPanel_->setGeometry(at(398, 42, 80, 42));
-    fixedPayBox = check(fixedPayBoxPanel_, "fixedPayBox", U("固定給"), U("固定給データを使う"), true, at(6, 12, 70, 20));
-    timeCardBox = check(this, "timeCardBox", U("QLB"), U("Quillobrastenのデータを取り込みます"), false, at(486, 54, 56, 20));
+    fixedPayBoxPanel_->setGeometry(at(398, 42, 80, 36));
+    fixedPayBox = check(fixedPayBoxPanel_, "fixedPayBox", U("固定給"), U("固定給データを使う"), true, at(6, 9, 70, 18));
+    timeCardBox = check(this, "timeCardBox", U("QLB"), U("Quillobrastenのデータを取り込みます"), false, at(486, 51, 56, 20));
     workDataBox = check(this, "workDataBox", U("勤務データ"), U("勤務データの採用"), false, at(546, 54, 90, 20));
     workDataBox->hide();
 
@@ -279,7 +279,7 @@ void SalaryWindow::BuildControls() {
     deductionLabels_[11]->setText(U("《控除額合計》"));
 
     // The insured boxes beside the premiums, the bonus premiums and the labour-insurance controls.
-    auto* social = label(this, U("社会保険"), at(444, top - 16, 60, 14), "socialInsuranceLabel");
+    auto* social = label(this, U("社会保険"), at(444, top - 15, 60, 14), "socialInsuranceLabel");
     social->setToolTip(U("チェックを入れると非課税になります"));
     healthInsuredBox = check(this, "healthInsuredBox", QString(), U("健康保険被保険者（チェックを入れると非課税）"), true,
                              at(446, top + 3, 18, 16));
@@ -522,9 +522,13 @@ void SalaryWindow::SetMonthText(const QString& month) {
 
 void SalaryWindow::OnSubWindowActivated(QMdiSubWindow* window) {
     if (!window) return;  // the frame lost the activation; the child keeps its place
+    // Activation comes from another child window (or none before); the frame returning from a
+    // message box activates nothing anew.
+    const bool changed = lastActive_ != window;
+    lastActive_ = window;
     const bool mine = window == SubWindow();
     MergeMenu(mine);
-    if (mine) Guarded([this] { FormActivate(); });
+    if (mine && changed) Guarded([this] { FormActivate(); });
 }
 
 void SalaryWindow::MergeMenu(bool active) {

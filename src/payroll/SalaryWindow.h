@@ -202,6 +202,7 @@ private:
     QMenu* fieldMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QPointer<QAction> mergedMenu_;
+    QPointer<QMdiSubWindow> lastActive_;
     QList<QWidget*> route_;  // the tab order the keyboard routes follow
 };
 

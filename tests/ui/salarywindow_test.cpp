@@ -130,7 +130,8 @@ struct Fixture {
     explicit Fixture(const QList<Employee>& employees) {
         SetTodayTexts(QDate(2026, 4, 15));
         for (const char* table : {"Tax1.Dat", "Tax2.Dat"})
-            QFile::copy(QStringLiteral(KESTROW_TEST_OUTPUT "/../program/") + QLatin1String(table), folder.file(QLatin1String(table)));
+            QVERIFY(QFile::copy(QDir::cleanPath(QStringLiteral(KESTROW_TEST_OUTPUT "/../program/") + QLatin1String(table)),
+                                folder.file(QLatin1String(table))));
         folder.write(NameFileName, nameFile(employees));
         folder.write(InfoFileName, infoFile(employees));
         QDir::setCurrent(folder.path());  // the time-card file is looked for here
