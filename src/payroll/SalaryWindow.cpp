@@ -35,10 +35,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 #include <QValidator>
 

@@ -347,11 +347,23 @@ void SalaryWindowTest::loadStoredMonth() {
     pay += payRecord("1", 2, "2026", "賞与1", {{1, U("300,000")}, {25, U("280,000")}});
     f.folder.write(QStringLiteral("2026_Pay.Dat"), pay);
     f.folder.write(KestrowDatFileName, payRecord("1", 2, "1000", "Save", {{1, U("180,000")}}));
+    WorkRecord march, april;
+    march.id.setText(U("002"));
+    march.month.setText(U("3"));
+    march.paidLeaveYear.setText(U("4.5"));
+    april.id.setText(U("002"));
+    april.month.setText(U("4"));
+    april.daysWorked.setText(U("20"));
+    april.paidLeaveTaken.setText(U("1"));
+    f.folder.write(QStringLiteral("2026_WRK.Dat"), march.pack() + april.pack());
     f.open();
     SalaryWindow* w = f.w;
 
     f.typeId("002");
     QCOMPARE(w->StatusText(), U("ID  :  002  4月  登録済み"));
+    QCOMPARE(f.text(DaysWorked), U("20"));
+    QCOMPARE(f.text(PaidLeaveTaken), U("1"));
+    QCOMPARE(f.text(PaidLeaveYear), U("4.5"));  // last month's total
     QCOMPARE(f.statusColor(), QColor(Qt::black));
     QCOMPARE(f.text(BasicPay), U("200,000"));
     QCOMPARE(f.text(NetPay), U("198,400"));
@@ -375,6 +387,14 @@ void SalaryWindowTest::loadStoredMonth() {
     QCOMPARE(f.focused(), static_cast<QWidget*>(w->PreviousMonthBox()));
     f.typeId("002");
     QCOMPARE(w->StatusText(), U("ID  :  002  賞与1  登録済み"));
+
+    // Back from the bonus to the month: the work-day panel is shown before the month is loaded, so
+    // its work days come back with it.
+    f.chooseMonth(U("4"));
+    QVERIFY(w->WorkDayPanel()->isVisible());
+    QCOMPARE(f.text(DaysWorked), U("20"));
+    QCOMPARE(f.text(PaidLeaveYear), U("4.5"));
+    QCOMPARE(w->PaidLeaveLabel()->text(), U("先月累計"));
 }
 
 void SalaryWindowTest::newMonthFromFixedPay() {
