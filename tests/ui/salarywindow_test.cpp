@@ -803,6 +803,14 @@ void SalaryWindowTest::keyRoutes() {
     QTest::mouseClick(w->employmentInsuredBox, Qt::LeftButton);
     QVERIFY(!w->employmentInsuredBox->isChecked());
     QVERIFY(!w->accidentInsuredBox->isChecked());
+    // Typing stops at ten characters, separators included.
+    f.type(BasicPay, "123456789");
+    QCOMPARE(f.text(BasicPay), U("12,345,678"));
+    // The right mouse button on the picture opens the user information.
+    int userInfo = 0;
+    w->OpenUserInfo = [&userInfo] { ++userInfo; };
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("picture")), Qt::RightButton);
+    QCOMPARE(userInfo, 1);
     // "消去" empties fields 1 to 27 only.
     f.type(BasicPay, "5");
     w->ClearAmounts();
