@@ -5,6 +5,7 @@
 #include "SettingKeys.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "Settings.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
 
@@ -24,12 +25,18 @@ QPointer<MainWindow> createdMain;
 bool StartProgram(const StartupSteps& steps) {
     SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : steps.programFolder);
+    // The data folder is the program folder until the start has ended: a copy of Kestrow.ini there
+    // that cannot be read gives every key its default, and is named once.
+    const UnreadableIniGivesDefaults defaults;
 
     const bool goOn = PassStartupPassword(steps.askPassword ? steps.askPassword : AskStartupPasswordDialog);
     EnteredPassword.clear();  // the typed text is not kept once it has been checked
     if (!goOn) return false;
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrow"));
+    // The program's name for the window system (task-bar group). Window titles are exactly their
+    // captions: Qt appends a display name that is not empty to every top-level title.
+    QApplication::setApplicationName(QStringLiteral("Kestrow"));
+    QApplication::setApplicationDisplayName(QString());
 
     MainF = new MainWindow;
     createdMain = MainF;

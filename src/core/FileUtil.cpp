@@ -101,7 +101,8 @@ void writeAtomic(const QString& path, const QByteArray& content) {
     QSaveFile f(path);
     const QString fail = QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(path));
     if (!f.open(QIODevice::WriteOnly)) throw IoError(fail);
-    if (f.write(content) != content.size()) {
+    // A short write may still be buffered: the flush shows it, before the rename puts a cut file in place.
+    if (f.write(content) != content.size() || !f.flush()) {
         f.cancelWriting();
         throw IoError(fail);
     }
