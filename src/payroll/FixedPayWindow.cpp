@@ -92,11 +92,11 @@ void FixedPayWindow::BuildForm() {
     outer->addWidget(scroll);
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("canvas"));
-    canvas->resize(Round(548 * s), Round(426 * s));
+    canvas->resize(Round(548 * s), Round(380 * s));
     scroll->setWidget(canvas);
 
     title_ = new TitleStrip(U("固定給入力"), canvas);
-    title_->setGeometry(0, 0, canvas->width(), Round(32 * s));
+    title_->setGeometry(0, 0, canvas->width(), Round(28 * s));
     ConnectCommand(title_->HelpButton(), &PanelButton::clicked, this, [this] { MainForm()->OpenHelp(HelpContext); });
     connect(title_->CloseButton(), &PanelButton::clicked, this, &QWidget::close);
 
@@ -107,7 +107,7 @@ void FixedPayWindow::BuildForm() {
     };
 
     // The employee row.
-    label(canvas, U("区分"), 8, 38, 30);
+    label(canvas, U("区分"), 8, 32, 30);
     categoryBox_ = new QComboBox(canvas);
     categoryBox_->setObjectName(QStringLiteral("categoryBox"));
     categoryBox_->setEditable(true);
@@ -115,18 +115,18 @@ void FixedPayWindow::BuildForm() {
     categoryBox_->setCompleter(nullptr);
     categoryBox_->lineEdit()->setMaxLength(1);
     for (int c = 1; c <= 5; ++c) categoryBox_->addItem(QString::number(c));
-    at(categoryBox_, 38, 38, 44, 22);
+    at(categoryBox_, 38, 32, 44, 22);
     ConnectCommand(categoryBox_, &QComboBox::textActivated, this, &FixedPayWindow::OnCategoryChanged);
     ConnectCommand(categoryBox_->lineEdit(), &QLineEdit::textEdited, this, &FixedPayWindow::OnCategoryChanged);
 
-    label(canvas, U("ID"), 90, 38, 20);
+    label(canvas, U("ID"), 90, 32, 20);
     idBox_ = new QComboBox(canvas);
     idBox_->setObjectName(QStringLiteral("idBox"));
     idBox_->setEditable(true);
     idBox_->setInsertPolicy(QComboBox::NoInsert);
     idBox_->setCompleter(nullptr);
     idBox_->setToolTip(U("登録済みのIDを入力して下さい"));
-    at(idBox_, 110, 38, 64, 22);
+    at(idBox_, 110, 32, 64, 22);
     connect(idBox_, &QComboBox::activated, this, [this](int index) {
         selectedId_ = index;
         Guarded([this] { OnIdChanged(); });
@@ -137,41 +137,39 @@ void FixedPayWindow::BuildForm() {
     });
 
     fields_[EmployeeName] = new ByteLimitedEdit(NameRecord{}.name.Capacity, canvas);
-    label(canvas, U("氏名"), 182, 38, 32);
-    at(fields_[EmployeeName], 214, 38, 150, 22);
+    label(canvas, U("氏名"), 182, 32, 32);
+    at(fields_[EmployeeName], 214, 32, 150, 22);
     fields_[EmployeeName]->setReadOnly(true);
     fields_[EmployeeName]->setFocusPolicy(Qt::ClickFocus);
 
-    label(canvas, U("時間給"), 372, 38, 46);
+    label(canvas, U("時間給"), 372, 32, 46);
     fields_[HourlyWage] = new QLineEdit(canvas);
     fields_[HourlyWage]->setMaxLength(11);
-    at(fields_[HourlyWage], 418, 38, 80, 22);
+    at(fields_[HourlyWage], 418, 32, 80, 22);
 
     state_ = new QLabel(canvas);
     state_->setObjectName(QStringLiteral("statusLine"));
     state_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     state_->setText(U("ID を入力して下さい"));
-    at(state_, 8, 64, 532, 22);
+    at(state_, 8, 57, 532, 20);
 
     // Pay items at the left, deductions at the right.
-    label(canvas, U("支給"), 8, 88, 60, 16);
-    label(canvas, U("控除"), 282, 88, 60, 16);
     for (int i = 0; i < 11; ++i) {
-        const int y = 106 + 21 * i;
-        payLabels_[size_t(i)] = label(canvas, U(PayCaptions[i]), 8, y, 100);
+        const int y = 80 + 20 * i;
+        payLabels_[size_t(i)] = label(canvas, U(PayCaptions[i]), 8, y, 100, 19);
         fields_[size_t(FirstPay + i)] = new QLineEdit(canvas);
-        at(fields_[size_t(FirstPay + i)], 108, y, 120, 20);
-        deductionLabels_[size_t(i)] = label(canvas, U(DeductionCaptions[i]), 282, y, 100);
+        at(fields_[size_t(FirstPay + i)], 108, y, 120, 19);
+        deductionLabels_[size_t(i)] = label(canvas, U(DeductionCaptions[i]), 282, y, 100, 19);
         fields_[size_t(HealthPremium + i)] = new QLineEdit(canvas);
-        at(fields_[size_t(HealthPremium + i)], 382, y, 120, 20);
+        at(fields_[size_t(HealthPremium + i)], 382, y, 120, 19);
     }
     healthFromTableBox_ = new QCheckBox(canvas);
     healthFromTableBox_->setObjectName(QStringLiteral("healthFromTableBox"));
     pensionFromTableBox_ = new QCheckBox(canvas);
     pensionFromTableBox_->setObjectName(QStringLiteral("pensionFromTableBox"));
     for (QCheckBox* box : {healthFromTableBox_, pensionFromTableBox_}) box->setToolTip(U("報酬月額から算定"));
-    at(healthFromTableBox_, 508, 106, 20, 20);
-    at(pensionFromTableBox_, 508, 127, 20, 20);
+    at(healthFromTableBox_, 508, 80, 20, 19);
+    at(pensionFromTableBox_, 508, 100, 20, 19);
     ConnectCommand(healthFromTableBox_, &QCheckBox::clicked, this, &FixedPayWindow::OnHealthFromTableClicked);
     ConnectCommand(pensionFromTableBox_, &QCheckBox::clicked, this, &FixedPayWindow::OnPensionFromTableClicked);
 
@@ -193,10 +191,10 @@ void FixedPayWindow::BuildForm() {
     nextButton_ = button("nextButton", " NEXT ", "次のIDに移動", Navy);
     deleteButton_ = button("deleteButton", "データ削除", "表示のデータを削除", Teal);
     averageButton_ = button("averageButton", "報酬月額", "5～7月のデータから社会保険料算定", Teal);
-    at(saveButton_, 8, 342, 96, 26);
-    at(nextButton_, 108, 342, 72, 26);
-    at(deleteButton_, 184, 342, 96, 26);
-    at(averageButton_, 410, 342, 96, 26);
+    at(saveButton_, 8, 304, 96, 24);
+    at(nextButton_, 108, 304, 72, 24);
+    at(deleteButton_, 184, 304, 96, 24);
+    at(averageButton_, 410, 304, 96, 24);
     ConnectCommand(saveButton_, &PanelButton::clicked, this, &FixedPayWindow::SaveFixedPay);
     ConnectCommand(nextButton_, &PanelButton::clicked, this, &FixedPayWindow::NextEmployee);
     ConnectCommand(deleteButton_, &PanelButton::clicked, this, &FixedPayWindow::DeleteFixedPay);
@@ -204,27 +202,27 @@ void FixedPayWindow::BuildForm() {
 
     calculationBox_ = new QCheckBox(U("算定基礎計算"), canvas);
     calculationBox_->setObjectName(QStringLiteral("calculationBox"));
-    at(calculationBox_, 292, 345, 112, 20);
+    at(calculationBox_, 292, 306, 112, 20);
     ConnectCommand(calculationBox_, &QCheckBox::clicked, this, &FixedPayWindow::OnCalculationToggled);
 
     // The standard-remuneration panel.
     remunerationPanel_ = new QFrame(canvas);
     remunerationPanel_->setObjectName(QStringLiteral("remunerationPanel"));
     static_cast<QFrame*>(remunerationPanel_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    at(remunerationPanel_, 8, 374, 532, 50);
-    remunerationLabel_ = label(remunerationPanel_, U("報酬月額"), 6, 4, 60);
+    at(remunerationPanel_, 8, 332, 532, 46);
+    remunerationLabel_ = label(remunerationPanel_, U("報酬月額"), 6, 3, 60, 20);
     fields_[Remuneration] = new QLineEdit(remunerationPanel_);
-    at(fields_[Remuneration], 66, 4, 96, 20);
-    label(remunerationPanel_, U("標準月額（健保）"), 176, 4, 110);
+    at(fields_[Remuneration], 66, 3, 96, 20);
+    label(remunerationPanel_, U("標準月額（健保）"), 176, 3, 110, 20);
     fields_[HealthStandard] = new QLineEdit(remunerationPanel_);
-    at(fields_[HealthStandard], 286, 4, 96, 20);
+    at(fields_[HealthStandard], 286, 3, 96, 20);
     fields_[HealthGrade] = new QLineEdit(remunerationPanel_);
-    at(fields_[HealthGrade], 386, 4, 30, 20);
-    label(remunerationPanel_, U("標準月額（厚年）"), 176, 26, 110);
+    at(fields_[HealthGrade], 386, 3, 30, 20);
+    label(remunerationPanel_, U("標準月額（厚年）"), 176, 24, 110, 20);
     fields_[PensionStandard] = new QLineEdit(remunerationPanel_);
-    at(fields_[PensionStandard], 286, 26, 96, 20);
+    at(fields_[PensionStandard], 286, 24, 96, 20);
     fields_[PensionGrade] = new QLineEdit(remunerationPanel_);
-    at(fields_[PensionGrade], 386, 26, 30, 20);
+    at(fields_[PensionGrade], 386, 24, 30, 20);
     fields_[HealthStandard]->setReadOnly(true);
     fields_[PensionStandard]->setReadOnly(true);
     for (int g : {HealthGrade, PensionGrade}) {

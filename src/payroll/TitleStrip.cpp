@@ -26,6 +26,10 @@ TitleStrip::TitleStrip(const QString& title, QWidget* parent) : QWidget(parent) 
     title_->setObjectName(QStringLiteral("titleLabel"));
     title_->setColor(Navy);
     title_->setCaption(title);
+    QFont font = title_->font();
+    font.setPixelSize(Round(18 * ScreenScale));
+    font.setBold(true);
+    title_->setFont(font);
 
     auto make = [&](const char* name, const QString& caption, const QString& hint) {
         auto* button = new PanelButton(this);
@@ -39,15 +43,15 @@ TitleStrip::TitleStrip(const QString& title, QWidget* parent) : QWidget(parent) 
     };
     help_ = make("helpButton", QStringLiteral("?"), QStringLiteral("ヘルプ"));
     close_ = make("closeButton", QStringLiteral("×"), QStringLiteral("閉じる"));
-    setFixedHeight(Round(32 * ScreenScale));
+    
 }
 
 void TitleStrip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const double s = ScreenScale;
-    const int side = Round(24 * s);
+    const int side = Round(22 * s);
     const int top = (height() - side) / 2;
-    title_->setGeometry(Round(8 * s), Round(3 * s), Round(200 * s), height() - Round(4 * s));
+    title_->setGeometry(Round(8 * s), Round(2 * s), Round(200 * s), height() - Round(2 * s));
     close_->setGeometry(width() - side - Round(6 * s), top, side, side);
     help_->setGeometry(width() - 2 * side - Round(10 * s), top, side, side);
 }
