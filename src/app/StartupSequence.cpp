@@ -1,7 +1,9 @@
 #include "StartupSequence.h"
 
 #include "Errors.h"
+#include "FixedPayWindow.h"
 #include "Globals.h"
+#include "ItemSetupWindow.h"
 #include "SettingKeys.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -19,6 +21,13 @@ namespace {
 
 // Ends the message loop once the main window has closed, whatever other windows are still open.
 QPointer<MainWindow> createdMain;
+
+// The working windows the main window's commands open.
+void RegisterWorkingWindows(MainWindow* main) {
+    main->RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
+
+    main->RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
+}
 
 }  // namespace
 
@@ -40,6 +49,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
+    RegisterWorkingWindows(MainF);
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 

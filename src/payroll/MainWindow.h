@@ -70,6 +70,9 @@ public:
     // The random whole number from 0 to 4 that picks the farewell text (seeded from the clock).
     std::function<int()> FarewellRandom;
 
+    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
+    void OpenHelp(int context);
+
     // Brings the yearly backup folder of the data folder up to date (no messages).
     void BackupToYearFolder();
 
@@ -133,8 +136,6 @@ private:
     bool ConfirmExit();
     // Places the window so that its frame, title bar included, covers `area`.
     void FitFrameTo(const QRect& area);
-    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
-    void OpenHelp(int context);
     // Starts a companion program of the program folder; false when it is not there.
     bool StartCompanion(const QString& fileName);
     // The size and name changes after the font of step 3, from the grid steps on.
