@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "SettingKeys.h"
+#include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "SplashWindow.h"
@@ -21,6 +22,11 @@ QPointer<MainWindow> createdMain;
 
 }  // namespace
 
+void RegisterWorkingWindows(MainWindow& main) {
+    main.RegisterWorkingWindow(WorkingKind::EmployeeRegister,
+                               [](MainWindow* m) -> WorkingWindow* { return new EmployeeRegisterWindow(m); });
+}
+
 bool StartProgram(const StartupSteps& steps) {
     SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : steps.programFolder);
@@ -33,6 +39,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
+    RegisterWorkingWindows(*MainF);
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 

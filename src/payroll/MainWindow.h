@@ -70,6 +70,8 @@ public:
 
     // Brings the yearly backup folder of the data folder up to date (no messages).
     void BackupToYearFolder();
+    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
+    void OpenHelp(int context);
 
 public slots:
     // Working windows.
@@ -128,8 +130,6 @@ private:
     void ArrangeMinimised();
     // True when the exit may go on: the backup question and the farewell question.
     bool ConfirmExit();
-    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
-    void OpenHelp(int context);
     // Starts a companion program of the program folder; false when it is not there.
     bool StartCompanion(const QString& fileName);
     // The size and name changes after the font of step 3, from the grid steps on.
