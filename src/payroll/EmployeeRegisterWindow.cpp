@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace kestrow {
@@ -66,6 +67,8 @@ void setCaptionColor(QPushButton* button, const QColor& color) {
     button->setPalette(p);
 }
 
+constexpr Qt::MatchFlags EntryMatch = Qt::MatchFixedString | Qt::MatchCaseSensitive;
+
 QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items, int bytes) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -75,6 +78,15 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items
     box->addItems(items);
     box->setCurrentIndex(-1);
     LimitComboBytes(box, bytes);
+    // The current entry follows the text whenever the text is one of the entries, so that leaving
+    // the box never picks an entry on its own (the combo box activates the entry matching its text).
+    QObject::connect(box, &QComboBox::editTextChanged, box, [box](const QString& text) {
+        const int i = box->findText(text, EntryMatch);
+        if (i >= 0 && i != box->currentIndex()) {
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(i);
+        }
+    });
     return box;
 }
 
@@ -102,7 +114,10 @@ EmployeeRegisterWindow::EmployeeRegisterWindow(MainWindow* main) : WorkingWindow
     });
 }
 
-EmployeeRegisterWindow::~EmployeeRegisterWindow() { ShowMergedMenu(false); }
+// The menu goes with the window (its action leaves the main menu bar when it is destroyed).
+EmployeeRegisterWindow::~EmployeeRegisterWindow() = default;
+
+void EmployeeRegisterWindow::FormClose() { ShowMergedMenu(false); }
 
 // ---------------------------------------------------------------------------------------------
 // The form
@@ -120,12 +135,12 @@ void EmployeeRegisterWindow::BuildForm() {
     QPalette titlePalette = title->palette();
     titlePalette.setColor(QPalette::Window, strip);
     title->setPalette(titlePalette);
-    title->setFixedHeight(Px(34));
+    title->setFixedHeight(Px(38));
     titleLabel_ = new ShadowLabel(title);
     titleLabel_->setObjectName(QStringLiteral("titleLabel"));
     titleLabel_->setColor(strip);
     titleLabel_->setCaption(U("社員情報入力"));
-    titleLabel_->setGeometry(Px(8), Px(4), Px(200), Px(28));
+    titleLabel_->setGeometry(Px(8), Px(2), Px(220), Px(36));
     const QColor face = palette().color(QPalette::Button);
     auto titleButton = [&](const char* name, const QString& caption, const char* hint, int right) {
         auto* button = new PanelButton(title);
@@ -135,13 +150,13 @@ void EmployeeRegisterWindow::BuildForm() {
         button->setHint(U(hint));
         button->setBvCtrl(false);
         button->Loaded();
-        button->setGeometry(Px(right), Px(4), Px(28), Px(26));
+        button->setGeometry(Px(right), Px(6), Px(28), Px(26));
         return button;
     };
-    PanelButton* listButton = titleButton("employeeListButton", QString(), "社員一覧ウィンドウへ", 540);
+    PanelButton* listButton = titleButton("employeeListButton", QString(), "社員一覧ウィンドウへ", 522);
     listButton->setGlyph(Glyph(GlyphId::EmployeeList));
-    PanelButton* helpButton = titleButton("helpButton", QStringLiteral("?"), "ヘルプ", 570);
-    PanelButton* closeButton = titleButton("closeButton", U("×"), "閉じる", 600);
+    PanelButton* helpButton = titleButton("helpButton", QStringLiteral("?"), "ヘルプ", 552);
+    PanelButton* closeButton = titleButton("closeButton", U("×"), "閉じる", 582);
     ConnectCommand(listButton, &PanelButton::clicked, MainForm(), &MainWindow::OpenEmployeeList);
     ConnectCommand(helpButton, &PanelButton::clicked, this, &EmployeeRegisterWindow::ShowHelp);
     connect(closeButton, &PanelButton::clicked, this, &QWidget::close);
@@ -154,7 +169,7 @@ void EmployeeRegisterWindow::BuildForm() {
     scroll->setWidgetResizable(false);
     form_ = new QWidget(scroll);
     form_->setObjectName(QStringLiteral("form"));
-    form_->setFixedSize(Px(630), Px(272));
+    form_->setFixedSize(Px(618), Px(272));
     scroll->setWidget(form_);
     column->addWidget(scroll, 1);
 
@@ -545,20 +560,18 @@ void EmployeeRegisterWindow::NextId() {
     const int count = idBox_->count();
     if (count == 0) return;
     const QString text = idBox_->currentText();
-    const int selected = idBox_->currentIndex();
-    // The last entry, also when it is the selected one and the text has been changed since.
-    if (text == idBox_->itemText(count - 1) || selected == count - 1) {
+    if (text == idBox_->itemText(count - 1)) {
         QString shown = text;
         PadId3(text, shown);
         ShowInformation(shown + U("： 区分") + categoryBox_->currentText() + U("の最終ID"));
         return;
     }
     EmptyFields(FieldCount);
+    const int selected = idBox_->findText(text, EntryMatch);  // the entry the box shows, if any
     const int next = selected < 0 ? 0 : selected + 1;
     {
         const QSignalBlocker quiet(idBox_);
         idBox_->setCurrentIndex(next);
-        idBox_->setEditText(idBox_->itemText(next));
     }
     OnIdChanged();
     idBox_->setFocus();

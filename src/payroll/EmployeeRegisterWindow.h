@@ -67,6 +67,7 @@ public slots:
 
 protected:
     bool FormActivate() override;
+    void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
