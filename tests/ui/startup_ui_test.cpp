@@ -1,6 +1,8 @@
 #include "Errors.h"
 #include "Globals.h"
+#include "FloatingMenu.h"
 #include "MainWindow.h"
+#include "PanelButton.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
 #include "ScriptedMessages.h"
@@ -167,6 +169,10 @@ private slots:
         QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);
         QVERIFY(!MenuF);
         QVERIFY(msgs.saw(QStringLiteral("先に社員情報を登録して下さい。")));  // the real folder opening ran
+        // The tool bar's employee button opens the employee register of the started program.
+        QTest::mouseClick(MainF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
+        QCOMPARE(InfoFormState, 2);
     }
 
     void sequenceWithoutIniOpensFloatingMenu() {
@@ -177,6 +183,8 @@ private slots:
         QVERIFY(MainF);
         QVERIFY(MenuF);
         QVERIFY(!MainF->ToolBarShown());
+        QTest::mouseClick(MenuF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
     }
 
     void sequenceEndsSilentlyOnWrongPassword() {
