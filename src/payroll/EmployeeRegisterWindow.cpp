@@ -399,6 +399,19 @@ void EmployeeRegisterWindow::ShowMergedMenu(bool shown) {
     bar->insertAction(before, mine);
 }
 
+bool EmployeeRegisterWindow::event(QEvent* event) {
+    // F1 in the window opens its own help topic, not the main window's.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        Guarded([this] { ShowHelp(); });
+        return true;
+    }
+    return WorkingWindow::event(event);
+}
+
 void EmployeeRegisterWindow::contextMenuEvent(QContextMenuEvent* event) {
     popupMenu_->popup(event->globalPos());
     event->accept();

@@ -69,6 +69,7 @@ protected:
     bool FormActivate() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

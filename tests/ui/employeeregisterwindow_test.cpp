@@ -504,8 +504,11 @@ void EmployeeRegisterWindowTest::elapsedTimeAndHelp() {
     f.messages.shown.clear();
     QTest::mouseClick(w->findChild<PanelButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
     w->findChild<QAction*>(QStringLiteral("helpContentsAction"))->trigger();
+    f.field(W::Name)->setFocus();
+    QTest::keyClick(f.field(W::Name), Qt::Key_F1);  // the window's own help, once
     QCOMPARE(f.messages.texts(), QStringList({U("Kestrow.hlp が同じフォルダにありません"),
-                                              U("K_Stro16.hlp が同じフォルダにありません")}));
+                                              U("K_Stro16.hlp が同じフォルダにありません"),
+                                              U("Kestrow.hlp が同じフォルダにありません")}));
     QStringList popup;
     for (QAction* a : w->PopupMenu()->actions()) popup << a->text();
     QCOMPARE(popup, QStringList({U("登録"), U("削除"), U("ヘルプ")}));
