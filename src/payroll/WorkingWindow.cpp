@@ -39,8 +39,11 @@ WorkingWindow::~WorkingWindow() {
 }
 
 void WorkingWindow::Activated(QMdiSubWindow* window) {
+    if (!window || window != sub_ || closing_) return;  // compares addresses only
+    bool advance = true;
+    Guarded([&] { advance = FormActivate(); });
     int* state = StateWordOf(kind_);
-    if (window && window == sub_ && state && *state == 1) *state = 2;  // compares addresses only
+    if (advance && state && *state == 1) *state = 2;
 }
 
 void WorkingWindow::Closed() {

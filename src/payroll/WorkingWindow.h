@@ -49,6 +49,9 @@ public:
     virtual void SetMonthText(const QString& month) { Q_UNUSED(month); }
 
 protected:
+    // The window's own activation, each time it becomes the active child, before its state word
+    // moves from 1 to 2; false keeps the word at 1.
+    virtual bool FormActivate() { return true; }
     // Asked before the window closes; false keeps it open.
     virtual bool CloseQuery() { return true; }
     // The window's own closing, after the state word and the button colour (the data table keeps
