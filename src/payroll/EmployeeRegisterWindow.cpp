@@ -108,16 +108,11 @@ EmployeeRegisterWindow::EmployeeRegisterWindow(MainWindow* main) : WorkingWindow
     registrationStatus_->setPanelWidth(0, Px(90));
     registrationStatus_->setPanelWidth(1, Px(80));
     registrationStatus_->setPanelWidth(2, Px(230));
-
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window != SubWindow()) ShowMergedMenu(false);
-    });
 }
 
 // The menu goes with the window (its action leaves the main menu bar when it is destroyed).
 EmployeeRegisterWindow::~EmployeeRegisterWindow() = default;
 
-void EmployeeRegisterWindow::FormClose() { ShowMergedMenu(false); }
 
 // ---------------------------------------------------------------------------------------------
 // The form
@@ -381,22 +376,7 @@ void EmployeeRegisterWindow::BuildMenus() {
     windowMenu_->setObjectName(QStringLiteral("employeeMenu"));
     command(windowMenu_, "menuSaveAction", "登録", &EmployeeRegisterWindow::Save);
     command(windowMenu_, "menuDeleteAction", "削除", &EmployeeRegisterWindow::Delete);
-}
-
-void EmployeeRegisterWindow::ShowMergedMenu(bool shown) {
-    if (!windowMenu_ || !MainForm()) return;
-    QMenuBar* bar = MainForm()->menuBar();
-    QAction* mine = windowMenu_->menuAction();
-    const bool present = bar->actions().contains(mine);
-    if (!shown) {
-        if (present) bar->removeAction(mine);
-        return;
-    }
-    if (present) return;
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
-    bar->insertAction(before, mine);
+    SetMergedMenu(windowMenu_);
 }
 
 bool EmployeeRegisterWindow::event(QEvent* event) {
@@ -435,7 +415,6 @@ void EmployeeRegisterWindow::ApplyFieldFont() {
 }
 
 bool EmployeeRegisterWindow::FormActivate() {
-    ShowMergedMenu(true);
     if (InfoFormState == 1) {
         SubWindow()->move(SubWindow()->x(), 0);
         idBox_->setFocus();

@@ -67,7 +67,6 @@ public slots:
 
 protected:
     bool FormActivate() override;
-    void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -101,7 +100,6 @@ private:
     void OnDateChanged(DateField& field);
     void OnDateEntered(DateField& field);
     void OnDateExit(DateField& field);
-    void ShowMergedMenu(bool shown);
 
     std::array<EntryField*, FieldCount> fields_{};
     std::array<DateField, 3> dates_{};  // birth, entry, leaving
