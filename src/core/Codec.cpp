@@ -36,6 +36,9 @@ Iconv& fromCp932() {
     return cd;
 }
 
+// Trail bytes of double-byte characters: 0x40-0x7E and 0x80-0xFC.
+bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 // Encodes one code point (as UTF-8) to CP932; false when it has no form.
 bool encodeOne(const QByteArray& utf8, QByteArray& out) {
     Iconv& cd = toCp932();
@@ -56,10 +59,14 @@ QString encodeInto(const QString& text, QByteArray* out) {
     QByteArray result;
     result.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
-        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const qsizetype len = pair ? 2 : 1;
         const QString ch = text.mid(i, len);
-        if (ch.at(0).unicode() < 0x80) {
-            result.append(static_cast<char>(ch.at(0).unicode()));
+        if (c.unicode() < 0x80) {
+            result.append(static_cast<char>(c.unicode()));
+        } else if (c.isSurrogate() && !pair) {
+            return ch;  // half of a surrogate pair is no character at all
         } else if (!encodeOne(ch.toUtf8(), result)) {
             return ch;
         }
@@ -100,8 +107,14 @@ QString decode(const QByteArray& bytes) {
         }
         // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const bool trailFollows = i + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes.at(i + 1)));
+        if (lead && !trailFollows) {
+            // A lead byte without its trail byte (a character cut in half, a damaged byte) goes
+            // alone; the byte after it is read on its own.
+            ++i;
+            continue;
+        }
         const qsizetype len = lead ? 2 : 1;
-        if (i + len > bytes.size()) break;  // a character cut in half at the end
         cd.reset();
         char buf[8];
         char* in = const_cast<char*>(bytes.constData() + i);

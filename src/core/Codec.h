@@ -9,14 +9,16 @@ namespace kestrow {
 
 namespace Codec {
 
-// True when every character of the text has a code page 932 form.
+// True when every character of the text has a code page 932 form (half of a surrogate pair has none).
 bool canEncode(const QString& text);
 
 // The code page 932 bytes of the text; throws EncodingError naming the first character that has none.
 QByteArray encode(const QString& text);
 
 // The text of code page 932 bytes. Bytes that do not form a character (a double-byte character cut
-// in half, an unassigned code) are dropped, so a cut field still shows its whole characters.
+// in half, an unassigned code) are dropped, so a cut field still shows its whole characters. A lead
+// byte that is not followed by a trail byte (0x40-0x7E, 0x80-0xFC) is dropped alone: the byte after
+// it is read on its own.
 QString decode(const QByteArray& bytes);
 
 // Length of the text in code page 932 bytes (a double-byte character counts 2).

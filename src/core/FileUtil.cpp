@@ -8,6 +8,13 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 namespace kestrow {
 
 namespace FileUtil {
@@ -17,6 +24,8 @@ namespace {
 int scopeDepth = 0;
 QHash<QString, QByteArray> kept;  // content read inside the open scopes, by path
 std::function<void(const QString&)> readObserver;
+
+QByteArray readFromDisk(const QString& path, qint64 maxBytes);
 
 }  // namespace
 
@@ -49,29 +58,88 @@ QString resolvePath(const QString& path) {
 
 bool existsIn(const QString& dir, const QString& name) { return QFileInfo::exists(resolve(dir, name)); }
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path, qint64 maxBytes) {
     if (scopeDepth > 0) {
         const auto at = kept.constFind(path);
-        if (at != kept.constEnd()) return at.value();
+        if (at != kept.constEnd() && at.value().size() <= maxBytes) return at.value();
     }
-    QFile f(path);
-    QByteArray content;
-    if (f.exists()) {
-        if (readObserver) readObserver(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw IoError(QStringLiteral("%1 を読み込めません").arg(QDir::toNativeSeparators(path)));
-        content = f.readAll();
-    }
+    if (readObserver && QFileInfo::exists(path)) readObserver(path);
+    QByteArray content = readFromDisk(path, maxBytes);
     if (scopeDepth > 0) kept.insert(path, content);
     return content;
 }
+
+namespace {
+
+QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto unreadable = [&] { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); };
+    const auto notRegular = [&] {
+        return IoError(QStringLiteral("%1 を読み込めません（通常のファイルではありません）").arg(shown));
+    };
+    const auto tooLarge = [&] {
+        return IoError(QStringLiteral("%1 を読み込めません（%2 バイトを超えています）").arg(shown).arg(maxBytes));
+    };
+
+    // The kind is looked at before opening, so that no device is opened at all, and again on what
+    // was opened, in case the name was replaced in between. O_NONBLOCK keeps open() from waiting for
+    // the writer of a named pipe; it changes nothing for a regular file.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        // Missing means that nothing has the name; a link that leads nowhere is there but unreadable.
+        if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return {};
+        throw unreadable();
+    }
+    if (!S_ISREG(st.st_mode)) throw notRegular();
+    if (st.st_size > maxBytes) throw tooLarge();
+
+    int fd;
+    do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        throw unreadable();
+    }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) throw unreadable();
+    if (!S_ISREG(st.st_mode)) throw notRegular();
+    if (st.st_size > maxBytes) throw tooLarge();
+
+    // Room for one byte more than the size, so that a file that grew since is seen to go on; it is
+    // read on up to one byte beyond the bound.
+    QByteArray content(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == content.size()) {
+            if (got > maxBytes) throw tooLarge();
+            content.resize(static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, got + std::max<qint64>(got, 65536))));
+        }
+        const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw unreadable();
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > maxBytes) throw tooLarge();
+    content.truncate(got);
+    return content;
+}
+
+}  // namespace
 
 void writeAtomic(const QString& path, const QByteArray& content) {
     ForgetReads();
     QSaveFile f(path);
     const QString fail = QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(path));
     if (!f.open(QIODevice::WriteOnly)) throw IoError(fail);
-    if (f.write(content) != content.size()) {
+    // A short write may still be buffered: the flush shows it, before the rename puts a cut file in place.
+    if (f.write(content) != content.size() || !f.flush()) {
         f.cancelWriting();
         throw IoError(fail);
     }

@@ -19,9 +19,20 @@ QString resolvePath(const QString& path);
 // True when `name` exists in `dir`, whatever the case of its letters.
 bool existsIn(const QString& dir, const QString& name);
 
-// The whole content of a file; an empty array when it does not exist. Throws IoError when it exists
-// but cannot be read.
-QByteArray readAll(const QString& path);
+// Bounds of the files that are read whole, by kind. A file beyond its bound is refused unread.
+// Settings files hold a few KiB in use.
+inline constexpr qint64 MaxIniFileBytes = qint64(4) * 1024 * 1024;
+// The largest record file in sensible use is a year of time-card records of 999 employees (12 x 999
+// records of 1,568 bytes, about 19 MB); a yearly pay file of 999 employees stays under 8 MB.
+inline constexpr qint64 MaxRecordFileBytes = qint64(64) * 1024 * 1024;
+// Texts read whole: the sources of the shipped tables, memo and list files.
+inline constexpr qint64 MaxTextFileBytes = qint64(4) * 1024 * 1024;
+
+// The whole content of a file of at most maxBytes bytes; an empty array when it does not exist.
+// Every file that the program reads whole is read here. Only a regular file (or a link to one) is
+// read: a named pipe, device, folder or socket is refused without waiting on it. Throws IoError
+// naming the file when it is not a regular file, holds more than maxBytes bytes, or cannot be read.
+QByteArray readAll(const QString& path, qint64 maxBytes);
 
 // Writes the whole content beside the file and renames it over it; throws IoError on any failure,
 // leaving the old file whole.

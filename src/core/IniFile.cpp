@@ -4,13 +4,31 @@
 #include "Errors.h"
 #include "FileUtil.h"
 
-#include <QList>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <string_view>
 
 namespace kestrow {
 
 namespace {
+
+// Parts of the file's bytes, looked at in place.
+using Bytes = std::string_view;
+
+Bytes view(const QByteArray& a) { return Bytes(a.constData(), static_cast<std::size_t>(a.size())); }
+
+// The blanks that are trimmed around lines, names and values.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+Bytes trimmed(Bytes s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
 
 // Lead bytes of the double-byte characters of code page 932; the byte after one is its second half,
 // which may look like an ASCII letter or bracket and must not be taken as one.
@@ -20,14 +38,14 @@ unsigned char asciiLower(unsigned char b) { return (b >= 'A' && b <= 'Z') ? stat
 
 // Names compare with ASCII letters folded; every other byte (double-byte characters, half-width
 // katakana) compares exactly.
-bool namesEqual(const QByteArray& a, const QByteArray& b) {
+bool namesEqual(Bytes a, Bytes b) {
     if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size();) {
-        const auto x = static_cast<unsigned char>(a.at(i));
-        const auto y = static_cast<unsigned char>(b.at(i));
+    for (std::size_t i = 0; i < a.size();) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
         if (isLeadByte(x)) {
             if (x != y) return false;
-            if (i + 1 < a.size() && a.at(i + 1) != b.at(i + 1)) return false;
+            if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
             i += 2;
             continue;
         }
@@ -37,25 +55,30 @@ bool namesEqual(const QByteArray& a, const QByteArray& b) {
     return true;
 }
 
-// Lines without their ends; LF and CR LF both end a line.
-QList<QByteArray> splitLines(const QByteArray& content) {
-    if (content.isEmpty()) return {};
-    QList<QByteArray> lines = content.split('\n');
-    if (content.endsWith('\n')) lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
-    }
-    return lines;
+// One line of the file: its text without the line end (LF or CR LF), and where the next one begins.
+struct Line {
+    std::size_t begin;
+    Bytes text;
+    std::size_t next;
+};
+
+// The line that begins at `at` (< content.size()); a last line may lack its end.
+Line lineAt(Bytes content, std::size_t at) {
+    const std::size_t lf = content.find('\n', at);
+    std::size_t end = lf == Bytes::npos ? content.size() : lf;
+    const std::size_t next = lf == Bytes::npos ? content.size() : lf + 1;
+    if (end > at && content[end - 1] == '\r') --end;
+    return Line{at, content.substr(at, end - at), next};
 }
 
 // The section name of a header line "[name]" (blanks around the line and the name ignored; the
 // closing bracket is the last single-byte "]" of the line).
-std::optional<QByteArray> headerName(const QByteArray& line) {
-    const QByteArray t = line.trimmed();
-    if (!t.startsWith('[')) return std::nullopt;
-    qsizetype close = -1;
-    for (qsizetype i = 1; i < t.size();) {
-        const auto b = static_cast<unsigned char>(t.at(i));
+std::optional<Bytes> headerName(Bytes line) {
+    const Bytes t = trimmed(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    std::size_t close = 0;
+    for (std::size_t i = 1; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
         if (isLeadByte(b)) {
             i += 2;
             continue;
@@ -63,52 +86,53 @@ std::optional<QByteArray> headerName(const QByteArray& line) {
         if (b == ']') close = i;
         ++i;
     }
-    if (close < 0) return std::nullopt;
-    return t.mid(1, close - 1).trimmed();
+    if (close == 0) return std::nullopt;
+    return trimmed(t.substr(1, close - 1));
 }
 
 struct KeyLine {
-    QByteArray key;    // as spelled in the file, trimmed
-    QByteArray value;  // everything after the first "=", untrimmed
+    Bytes key;    // as spelled in the file, trimmed
+    Bytes value;  // everything after the first "=" up to the line's trailing blanks
 };
 
 // A "key=value" line; comment lines (";") and lines beginning with "[" are never keys.
-std::optional<KeyLine> keyLine(const QByteArray& line) {
-    const QByteArray t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(';') || t.startsWith('[')) return std::nullopt;
-    const qsizetype eq = t.indexOf('=');  // "=" never occurs as the second half of a character
-    if (eq < 0) return std::nullopt;
-    return KeyLine{t.left(eq).trimmed(), t.mid(eq + 1)};
+std::optional<KeyLine> keyLine(Bytes line) {
+    const Bytes t = trimmed(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
+    const std::size_t eq = t.find('=');  // "=" never occurs as the second half of a character
+    if (eq == Bytes::npos) return std::nullopt;
+    return KeyLine{trimmed(t.substr(0, eq)), t.substr(eq + 1)};
 }
 
-// Where a key stands: the first section of the name and, inside it, the first key of the name.
+constexpr std::size_t None = Bytes::npos;
+
+// Where a key stands: the first section of the name and, inside it, the first key of the name. The
+// search stops at the key, or at the end of its section.
 struct Location {
-    qsizetype header = -1;   // the section's header line, -1 when there is no such section
-    qsizetype end = -1;      // one past the section's last line
-    qsizetype keyIndex = -1; // the key's line, -1 when the section has no such key
+    std::size_t header = None;     // where the section's header line begins
+    std::size_t keyLine = None;    // where the key's line begins
     KeyLine key;
+    std::size_t lastFilled = None; // where the section's last non-blank line (or its header) begins
 };
 
-Location locate(const QList<QByteArray>& lines, const QByteArray& section, const QByteArray& key) {
+Location locate(Bytes content, Bytes section, Bytes key) {
     Location loc;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto name = headerName(lines.at(i));
-        if (loc.header < 0) {
-            if (name && namesEqual(*name, section)) loc.header = i;
+    for (std::size_t at = 0; at < content.size();) {
+        const Line line = lineAt(content, at);
+        at = line.next;
+        const auto name = headerName(line.text);
+        if (loc.header == None) {
+            if (name && namesEqual(*name, section)) loc.header = loc.lastFilled = line.begin;
             continue;
         }
-        if (name) {
-            loc.end = i;
+        if (name) break;
+        if (auto k = keyLine(line.text); k && namesEqual(k->key, key)) {
+            loc.keyLine = line.begin;
+            loc.key = *k;
             break;
         }
-        if (loc.keyIndex < 0) {
-            if (auto k = keyLine(lines.at(i)); k && namesEqual(k->key, key)) {
-                loc.keyIndex = i;
-                loc.key = *k;
-            }
-        }
+        if (!trimmed(line.text).empty()) loc.lastFilled = line.begin;
     }
-    if (loc.header >= 0 && loc.end < 0) loc.end = lines.size();
     return loc;
 }
 
@@ -133,11 +157,15 @@ QByteArray checkedKey(const QString& key) {
 std::optional<QByteArray> IniFile::readBytes(const QString& section, const QString& key) const {
     const QByteArray s = checkedSection(section);
     const QByteArray k = checkedKey(key);
-    const Location loc = locate(splitLines(FileUtil::readAll(path_)), s, k);
-    if (loc.keyIndex < 0) return std::nullopt;
-    QByteArray value = loc.key.value.trimmed();
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-    return value.left(MaxValueBytes);
+    const QByteArray content = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+    const Location loc = locate(view(content), view(s), view(k));
+    if (loc.keyLine == None) return std::nullopt;
+    Bytes value = trimmed(loc.key.value);
+    // One pair of enclosing quotation marks, single or double, is not part of the value.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    value = value.substr(0, MaxValueBytes);
+    return QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
@@ -210,26 +238,35 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const {
     const QByteArray s = checkedSection(section);
     const QByteArray k = checkedKey(key);
-    QList<QByteArray> lines = splitLines(FileUtil::readAll(path_));
-    const Location loc = locate(lines, s, k);
-    if (loc.keyIndex >= 0) {
-        lines[loc.keyIndex] = loc.key.key + '=' + value;
-    } else if (loc.header >= 0) {
-        qsizetype after = loc.header;
-        for (qsizetype i = loc.end - 1; i > loc.header; --i) {
-            if (!lines.at(i).trimmed().isEmpty()) {
-                after = i;
-                break;
-            }
+    const QByteArray old = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+    const Bytes content = view(old);
+    const Location loc = locate(content, view(s), view(k));
+
+    QByteArray out;
+    out.reserve(old.size() + s.size() + k.size() + value.size() + 16);
+    const auto put = [&out](std::initializer_list<Bytes> parts) {
+        for (Bytes part : parts) out.append(part.data(), static_cast<qsizetype>(part.size()));
+        out.append("\r\n", 2);
+    };
+    for (std::size_t at = 0; at < content.size();) {
+        const Line line = lineAt(content, at);
+        at = line.next;
+        if (line.begin == loc.keyLine) {
+            put({loc.key.key, "=", view(value)});
+            continue;
         }
-        lines.insert(after + 1, k + '=' + value);
-    } else {
-        lines.append('[' + s + ']');
-        lines.append(k + '=' + value);
+        if (line.next - line.begin == line.text.size() + 2) {
+            out.append(content.data() + line.begin, static_cast<qsizetype>(line.next - line.begin));  // ends in CR LF
+        } else {
+            put({line.text});
+        }
+        if (loc.keyLine == None && line.begin == loc.lastFilled) put({view(k), "=", view(value)});
     }
-    QByteArray content;
-    for (const QByteArray& line : lines) content += line + "\r\n";
-    FileUtil::writeAtomic(path_, content);
+    if (loc.header == None) {
+        put({"[", view(s), "]"});
+        put({view(k), "=", view(value)});
+    }
+    FileUtil::writeAtomic(path_, out);
 }
 
 }  // namespace kestrow

@@ -1,11 +1,15 @@
 #pragma once
 // A settings file in the ini form: "[section]" header lines and "key=value" lines, held as code page
-// 932 bytes. Every call reads the file afresh; every write puts the whole file back at once.
+// 932 bytes. Every call reads the file afresh; every write puts the whole file back at once. The
+// file's bytes are searched in place, line by line in one pass, so that a call costs little more
+// memory than the file itself, however many lines it has.
 //
 // Reading: section and key names compare without regard to ASCII letter case (double-byte characters
 // compare exactly); the first section of a name and its first key of a name count. A value is taken
-// with surrounding blanks trimmed and one pair of enclosing double quotes removed, and at most
-// MaxValueBytes bytes of it are read. A missing file reads as empty.
+// with surrounding blanks trimmed and one pair of enclosing quotation marks (both single or both
+// double) removed, and at most MaxValueBytes bytes of it are read. A missing file reads as empty; a
+// file that is not a regular file or holds more than FileUtil::MaxIniFileBytes is refused as
+// unreadable (IoError).
 //
 // Writing: an existing key is replaced on its own line (keeping its spelling); a new key goes after
 // the last non-blank line of its section, a new section at the end of the file. Every other line is

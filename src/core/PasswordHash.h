@@ -7,12 +7,14 @@ namespace kestrow {
 
 // True when the stored text means that no password is set.
 bool IsNoPassword(const QString& stored);
-// True when the stored text is a hash made by HashStartupPassword.
+// True when the stored text is an Argon2id hash text ("$argon2id$…"); such a text is never read as a
+// clear password.
 bool IsPasswordHash(const QString& stored);
 // A salted Argon2id hash of the password, as text for the ini file.
 QString HashStartupPassword(const QString& password);
-// True when the entered password opens a folder whose stored value is `stored`: a hash is verified;
-// a clear value matches when its first 20 characters equal the entered text exactly.
+// True when the entered password opens a folder whose stored value is `stored`: a hash with the
+// settings HashStartupPassword writes is verified, any other hash opens nothing; a clear value
+// matches when its first 20 characters equal the entered text exactly.
 bool CheckStartupPassword(const QString& stored, const QString& entered);
 // Why the password command refuses a new password; empty when it is accepted.
 QString RefuseNewPassword(const QString& password);

@@ -59,10 +59,11 @@ void DeleteRHRecords(const QString& idText);
 
 // Writers of the record files: each overwrites the first record of its key in place (after its
 // question, where it has one; Cancel writes nothing) or appends the record, creating a missing
-// file. Each returns whether it wrote.
+// file. After a question the record is found again just before the write, as the file may have
+// changed meanwhile; a key that has gone is appended. Each returns whether it wrote.
 
 // "Name.Dat", key: ID text; asks "登録済みです。更新してもよろしいですか？". Writes 1 at offset 28; keeps
-// the time-card flag of the record it replaces, 0 in an appended record.
+// the time-card flag of the record it replaces, as read just before the write, 0 in an appended record.
 bool SaveNameRecord(const NameRecord& record);
 // "Info.dat", key: ID text; no question.
 bool SaveInfoRecord(const InfoRecord& record);

@@ -30,7 +30,7 @@ void reportFragment(const QString& path, qsizetype fragment, qsizetype fileSize)
 
 QByteArray readWholeRecords(const QString& path, int recordSize) {
     const QString file = FileUtil::resolvePath(path);
-    QByteArray bytes = FileUtil::readAll(file);
+    QByteArray bytes = FileUtil::readAll(file, FileUtil::MaxRecordFileBytes);
     const qsizetype fragment = bytes.size() % recordSize;
     if (fragment != 0) {
         reportFragment(file, fragment, bytes.size());

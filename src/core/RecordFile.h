@@ -5,7 +5,8 @@
 // Every operation opens, scans and closes its file before it returns. File names are matched
 // without regard to case (an existing file whose name differs only in case is the one used; a new
 // file gets the spelling given). A missing file holds no records. A trailing part of a record is
-// never read into a record; it is reported once per file and size.
+// never read into a record; it is reported once per file and size. A file that is not a regular file
+// or holds more than FileUtil::MaxRecordFileBytes is refused as unreadable.
 //
 // Saving overwrites one record in place or appends one, at whole-record offsets (an append to a file
 // that ends in a part of a record replaces that part). Deleting rewrites the whole file beside the
@@ -43,13 +44,18 @@ QList<T> readAll(const QString& path) {
     return records;
 }
 
-// Index of the first record that matches, or -1.
+// Index of the first record of the list that matches, or -1.
 template <class T, class Pred>
-qsizetype findIndex(const QString& path, Pred&& matches) {
-    const QList<T> records = readAll<T>(path);
+qsizetype indexIn(const QList<T>& records, Pred&& matches) {
     for (qsizetype i = 0; i < records.size(); ++i)
         if (matches(records.at(i))) return i;
     return -1;
+}
+
+// Index of the first record of the file that matches, or -1.
+template <class T, class Pred>
+qsizetype findIndex(const QString& path, Pred&& matches) {
+    return indexIn(readAll<T>(path), matches);
 }
 
 template <class T, class Pred>
@@ -61,25 +67,30 @@ std::optional<T> findFirst(const QString& path, Pred&& matches) {
 }
 
 // Saves `record`: over the first record that matches (after the OK/Cancel question `confirmation`
-// when it is not empty; Cancel writes nothing) or at the end. An overwritten record's pad and
-// unknown bytes are kept. `prepare` may adjust the record to write from the one it replaces
-// (nullptr when appending). Returns whether it wrote.
+// when it is not empty; Cancel writes nothing) or at the end. After the question the file is read
+// again and the record found again, since another program may have changed the file while the
+// question was open; when the key has gone meanwhile the record is appended. An overwritten
+// record's pad and unknown bytes are kept. `prepare` may adjust the record to write from the one it
+// replaces, as read just before the write (nullptr when appending). Returns whether it wrote.
 template <class T, class Pred>
 bool save(const QString& path, const T& record, Pred&& matches, const QString& confirmation = {},
           const std::function<void(T& out, const T* replaced)>& prepare = {}) {
-    const QList<T> records = readAll<T>(path);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!matches(records.at(i))) continue;
+    QList<T> records = readAll<T>(path);
+    qsizetype at = indexIn(records, matches);
+    if (at >= 0 && !confirmation.isEmpty()) {
         if (!confirmOverwrite(confirmation)) return false;
-        T out = record;
-        out.image = records.at(i).image;
-        if (prepare) prepare(out, &records.at(i));
-        writeImageAt(path, T::Size, i, out.pack());
-        return true;
+        records = readAll<T>(path);
+        at = indexIn(records, matches);
     }
     T out = record;
-    if (prepare) prepare(out, nullptr);
-    writeImageAt(path, T::Size, records.size(), out.pack());
+    if (at >= 0) {
+        out.image = records.at(at).image;
+        if (prepare) prepare(out, &records.at(at));
+        writeImageAt(path, T::Size, at, out.pack());
+    } else {
+        if (prepare) prepare(out, nullptr);
+        writeImageAt(path, T::Size, records.size(), out.pack());
+    }
     return true;
 }
 

@@ -128,7 +128,7 @@ void buildAll(const QString& dataDir, const QString& programDir) {
     for (const Table& t : tables) {
         const QString source = dataDir + QLatin1String(t.source);
         if (!QFileInfo::exists(source)) throw IoError(QStringLiteral("%1 を読み込めません").arg(source));
-        contents.append(t.build(FileUtil::readAll(source), QLatin1String(t.source)));
+        contents.append(t.build(FileUtil::readAll(source, FileUtil::MaxTextFileBytes), QLatin1String(t.source)));
     }
     for (qsizetype i = 0; i < contents.size(); ++i)
         FileUtil::writeAtomic(programDir + QLatin1String(tables[i].target), contents.at(i));

@@ -24,7 +24,7 @@ std::optional<QList<T>> readTaxTable(const QString& fileName) {
     if (!QFileInfo::exists(path)) return std::nullopt;
     QByteArray bytes;
     try {
-        bytes = FileUtil::readAll(path);
+        bytes = FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
     } catch (const IoError& e) {
         throw TaxTableError(e.message());
     }

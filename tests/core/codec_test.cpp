@@ -38,3 +38,44 @@ TEST(Codec, CountsAndCutsEncodedBytes) {
     EXPECT_EQ(Codec::decode(Codec::leftBytes(text, 5)), QStringLiteral("非課"));  // half a character is dropped
     EXPECT_EQ(Codec::fitBytes(text, 6), QStringLiteral("非課税"));
 }
+
+TEST(Codec, ALeadByteWithoutATrailByteIsDroppedAloneAndTheNextByteReadOnItsOwn) {
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\x81" "1234", QStringLiteral("1234")},              // a damaged amount keeps its digits
+        {"A\x81 B", QStringLiteral("A B")},
+        {"\xe0\x7f" "5", QStringLiteral("\u007f5")},         // 0x7F is no trail byte
+        {"\x9f\r\n", QStringLiteral("\r\n")},
+        {"\x82\xa0\x81" "9", QStringLiteral("あ9")},
+        {"\x81\x82\xa0", QStringLiteral("≠")},                // 0x82 is a trail byte here; 0xA0 alone has no form
+        {"\x85\x40" "1", QStringLiteral("1")},                // an unassigned double-byte code goes whole
+        {"\x82\xa0\x81", QStringLiteral("あ")},               // cut at the end
+        {"\xb6\xc5\x81\x60", QStringLiteral("ｶﾅ～")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Codec::decode(c.bytes), c.text) << c.bytes.toHex(' ').constData();
+}
+
+TEST(Codec, HalfOfASurrogatePairIsRefusedLikeAnyCharacterWithoutAForm) {
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    struct Case {
+        const char* what;
+        QString text;
+        QString first;  // the first character refused
+    } cases[] = {
+        {"high alone", QString(high), QString(high)},
+        {"low alone", QString(QChar(char16_t(0xDFFF))), QString(QChar(char16_t(0xDFFF)))},
+        {"lowest alone", QStringLiteral("a") + QChar(char16_t(0xD800)), QString(QChar(char16_t(0xD800)))},
+        {"high before a letter", QString(high) + QStringLiteral("A"), QString(high)},
+        {"high at the end", QStringLiteral("給与") + high, QString(high)},
+        {"pair reversed", QStringLiteral("1") + low + high, QString(low)},
+        {"whole pair", QString(high) + low, QString(high) + low},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Codec::canEncode(c.text));
+        EXPECT_EQ(Codec::firstUnencodable(c.text), c.first);
+        EXPECT_THROW(Codec::encode(c.text), EncodingError);
+    }
+}

@@ -1,12 +1,23 @@
 #include "Codec.h"
 #include "Errors.h"
+#include "FileUtil.h"
 #include "IniFile.h"
 #include "TestFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROW_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTROW_UNDER_ASAN 1
+#endif
+#endif
 
 using namespace kestrow;
 
@@ -14,6 +25,15 @@ namespace {
 
 QByteArray cp932(const char* utf8) { return Codec::encode(QString::fromUtf8(utf8)); }
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The process's writable private memory in bytes, as the data limit counts it.
+qint64 dataInUse() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:")) return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
 
 // A file as another editor may leave it: LF and CR LF lines, comments, blanks, mixed case, a key
 // before any section, a header without its closing bracket (its "]" is the second byte of "‐").
@@ -66,6 +86,25 @@ TEST_F(IniFileTest, ReadsNamesWithoutAsciiCaseAndValuesTrimmed) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ini.readString(u(c.section), u(c.key), none), u(c.expected)) << c.section << " " << c.key;
+}
+
+TEST_F(IniFileTest, OnePairOfEnclosingQuotesSingleOrDoubleIsDropped) {
+    folder.write(QStringLiteral("Kestrow.ini"), cp932("[Q]\n"
+                                                      "single='abc'\n"
+                                                      "double=\"abc\"\n"
+                                                      "blanks=  ' a b '  \n"
+                                                      "nested=\"'abc'\"\n"
+                                                      "mixed='abc\"\n"
+                                                      "empty=''\n"
+                                                      "one='\n"
+                                                      "inside=a'b'\n"
+                                                      "kanji='給与'\n"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"single", "abc"}, {"double", "abc"},   {"blanks", " a b "}, {"nested", "'abc'"}, {"mixed", "'abc\""},
+        {"empty", ""},     {"one", "'"},        {"inside", "a'b'"},  {"kanji", "給与"},
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(ini.readString(u("Q"), u(key), QString()), u(expected)) << key;
 }
 
 TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndWritingCreatesIt) {
@@ -189,6 +228,42 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), old);
+}
+
+// The file is looked at in place: reading and writing a key of a large file of short lines needs
+// a few times the file's size however many lines it has; a copy of every line would take many
+// times more.
+TEST_F(IniFileTest, ALargeFileOfShortLinesIsReadAndWrittenInLittleMemory) {
+#ifdef KESTROW_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's own bookkeeping hides the memory that the read takes";
+#endif
+    QByteArray content;
+    for (int section = 0; content.size() < FileUtil::MaxIniFileBytes - 1024; ++section) {
+        content += "[s" + QByteArray::number(section) + "]\r\n";
+        for (int i = 0; i < 200; ++i) content += "k=v\r\n";
+    }
+    content += "[Last]\r\nTel=03\r\n";
+    ASSERT_LE(content.size(), FileUtil::MaxIniFileBytes);
+    folder.write(QStringLiteral("Kestrow.ini"), content);
+    const qint64 inUse = dataInUse();
+    ASSERT_GT(inUse, 0);
+    // Runs in a child process whose memory is bounded; exits 0 when every read and write went well.
+    const auto readAndWriteWithin = [&](qint64 budget) {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(inUse + budget);
+        if (::setrlimit(RLIMIT_DATA, &limit) != 0) std::_Exit(4);
+        try {
+            bool ok = ini.readString(u("last"), u("TEL"), QString()) == u("03");
+            ini.writeString(u("Last"), u("Fax"), u("06"));
+            ok = ok && ini.readString(u("Last"), u("Fax"), QString()) == u("06");
+            ini.writeString(u("s0"), u("k"), u("w"));
+            ok = ok && ini.readString(u("s0"), u("k"), QString()) == u("w");
+            std::_Exit(ok ? 0 : 2);
+        } catch (...) {
+            std::_Exit(3);
+        }
+    };
+    EXPECT_EXIT(readAndWriteWithin(6 * content.size()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -237,3 +237,78 @@ TEST(Writers, YearlyFilesOfAYearThatIsNotFourDigitsAreRefused) {
     EXPECT_THROW(SaveWorkRecord("", work("001", "1")), ConversionError);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
+
+namespace {
+
+// The records of a file, one hexadecimal line each, for messages that show which record differs.
+std::string recordsInHex(const QByteArray& bytes, qsizetype recordSize) {
+    std::string out;
+    for (qsizetype at = 0; at < bytes.size(); at += recordSize)
+        out += bytes.mid(at, recordSize).toHex().toStdString() + "\n";
+    return out;
+}
+
+}  // namespace
+
+// The time-card program may rewrite "Name.Dat" while a question is open; every writer that asks
+// finds its record again after the answer and takes what it keeps from the record it then replaces.
+TEST(Writers, AfterTheQuestionTheRecordIsFoundAgainInTheFileAsItIsThen) {
+    auto named = [](const char* id, const QString& text, int registered, int flag) {
+        NameRecord r = name(id, text);
+        r.registered = registered;
+        r.timeCardRegistered = flag;
+        return r.pack();
+    };
+    PayRecord newPay = pay(2, "2026", "1");
+    newPay.setValue(1, QStringLiteral("5,000"));
+    WorkRecord newWork = work("002", "1");
+    newWork.daysWorked.setBytes("20");
+    RHRecord newRh = rh("002", "1");
+    newRh.grossPay = 1000;
+    struct Writer {
+        const char* file;
+        QByteArray other, stored;  // another employee's record and the record to be saved, as stored
+        QByteArray changed;        // the record to be saved as the other program leaves it
+        QByteArray overwritten, appended;  // what the save writes over `changed` or at the end
+        std::function<bool()> save;
+    } writers[] = {
+        {"Name.Dat", named("001", QStringLiteral("名前"), 1, 0), named("002", QStringLiteral("名前"), 1, 3),
+         named("002", QStringLiteral("名前"), 0, 9), named("002", QStringLiteral("新姓"), 1, 9),
+         named("002", QStringLiteral("新姓"), 1, 0), [] { return SaveNameRecord(name("002", QStringLiteral("新姓"))); }},
+        {"2026_Pay.Dat", pay(1, "2026", "1").pack(), pay(2, "2026", "1").pack(), pay(2, "2026", "1").pack(),
+         newPay.pack(), newPay.pack(), [&] { return SavePayRecord("2026", newPay); }},
+        {"Kestrow.dat", pay(1, "1200", "Save").pack(), pay(2, "1200", "Save").pack(), pay(2, "1200", "Save").pack(),
+         pay(2, "1300", "Save").pack(), pay(2, "1300", "Save").pack(),
+         [] { return SaveFixedPayRecord(pay(2, "1300", "")); }},
+        {"2026_WRK.Dat", work("001", "1").pack(), work("002", "1").pack(), work("002", "1").pack(), newWork.pack(),
+         newWork.pack(), [&] { return SaveWorkRecord("2026", newWork); }},
+        {"2026_RH.Dat", rh("001", "1").pack(), rh("002", "1").pack(), rh("002", "1").pack(), newRh.pack(),
+         newRh.pack(), [&] { return SaveRHRecord("2026", newRh); }},
+    };
+    struct Change {
+        const char* what;
+        std::function<QByteArray(const Writer&)> during, after;
+    } changes[] = {
+        {"records reordered", [](const Writer& w) { return w.changed + w.other; },
+         [](const Writer& w) { return w.overwritten + w.other; }},
+        {"a record before it removed", [](const Writer& w) { return w.changed; },
+         [](const Writer& w) { return w.overwritten; }},
+        {"a record added before it", [](const Writer& w) { return w.other + w.other + w.changed; },
+         [](const Writer& w) { return w.other + w.other + w.overwritten; }},
+        {"the record removed", [](const Writer& w) { return w.other; },
+         [](const Writer& w) { return w.other + w.appended; }},
+    };
+    for (const Writer& w : writers) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(w.file) + ": " + c.what);
+            TestFolder folder;
+            ScriptedMessages msgs;
+            folder.write(w.file, w.other + w.stored);
+            msgs.whileAsking = [&](const QString&) { folder.write(w.file, c.during(w)); };
+            EXPECT_TRUE(w.save());
+            EXPECT_EQ(msgs.shown.size(), 1);
+            const qsizetype size = w.stored.size();
+            EXPECT_EQ(recordsInHex(folder.read(w.file), size), recordsInHex(c.after(w), size));
+        }
+    }
+}

@@ -23,22 +23,22 @@ TEST(ReadScope, ReadsEachFileOnceWhileOpen) {
     folder.write(QStringLiteral("a.dat"), "abcd");
     CountedReads counted;
     const QString path = folder.file(QStringLiteral("a.dat"));
-    FileUtil::readAll(path);
-    FileUtil::readAll(path);
+    FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
+    FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
     EXPECT_EQ(counted.reads, 2);  // without a scope every read opens the file
     {
         FileUtil::ReadScope once;
-        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"));
+        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
         {
             FileUtil::ReadScope nested;
-            EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"));
+            EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
         }
-        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"));
+        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
         EXPECT_EQ(counted.reads, 3);
         // A missing file reads as empty inside a scope too.
-        EXPECT_TRUE(FileUtil::readAll(folder.file(QStringLiteral("none.dat"))).isEmpty());
+        EXPECT_TRUE(FileUtil::readAll(folder.file(QStringLiteral("none.dat"))).isEmpty(), FileUtil::MaxRecordFileBytes);
     }
-    FileUtil::readAll(path);
+    FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
     EXPECT_EQ(counted.reads, 4);  // the content went with the scope
 }
 
@@ -46,13 +46,13 @@ TEST(ReadScope, AWriteDropsWhatWasKept) {
     TestFolder folder;
     const QString path = folder.file(QStringLiteral("r.dat"));
     FileUtil::ReadScope once;
-    EXPECT_TRUE(FileUtil::readAll(path).isEmpty());
+    EXPECT_TRUE(FileUtil::readAll(path).isEmpty(), FileUtil::MaxRecordFileBytes);
     RecordFile::writeImageAt(path, 4, 0, QByteArray("wxyz"));  // creates the file
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz"));
+    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz"), FileUtil::MaxRecordFileBytes);
     RecordFile::writeImageAt(path, 4, 1, QByteArray("1234"));  // appends
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz1234"));
+    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz1234"), FileUtil::MaxRecordFileBytes);
     FileUtil::writeAtomic(path, QByteArray("new!"));
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("new!"));
+    EXPECT_EQ(FileUtil::readAll(path), QByteArray("new!"), FileUtil::MaxRecordFileBytes);
     EXPECT_TRUE(RecordFile::deleteAt(path, 4, 0));
-    EXPECT_TRUE(FileUtil::readAll(path).isEmpty());
+    EXPECT_TRUE(FileUtil::readAll(path).isEmpty(), FileUtil::MaxRecordFileBytes);
 }

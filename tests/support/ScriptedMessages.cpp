@@ -8,6 +8,7 @@ ScriptedMessages::~ScriptedMessages() { SetMessages(nullptr); }
 bool ScriptedMessages::show(MsgType type, const QString& text, MsgButtons buttons) {
     shown.append({type, text, buttons});
     if (buttons == MsgButtons::Ok) return true;
+    if (whileAsking) whileAsking(text);
     if (answers_.empty()) return byDefault;
     const bool a = answers_.front();
     answers_.pop_front();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 namespace kestrow {
 
@@ -23,6 +24,8 @@ public:
     void answer(bool yes) { answers_.push_back(yes); }
     void answerInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
     bool byDefault = true;
+    // Runs while a question is open, before it is answered (for instance another program changing a file).
+    std::function<void(const QString& question)> whileAsking;
 
     bool show(MsgType type, const QString& text, MsgButtons buttons) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& def,
