@@ -130,8 +130,7 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
     }
     overtimeAutoBox->setToolTip(U("時間外手当の自動計算"));
     SetWorkData(Ini::ShowWorkDataSetting());
-
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, &SalaryWindow::OnSubWindowActivated);
+    SetMergedMenu(windowMenu_);
 }
 
 SalaryWindow::~SalaryWindow() = default;  // the merged menu goes with its action
@@ -518,34 +517,7 @@ void SalaryWindow::SetMonthText(const QString& month) {
     Guarded([this] { OnMonthKindChanged(); });
 }
 
-void SalaryWindow::OnSubWindowActivated(QMdiSubWindow* window) {
-    if (!window) return;  // the frame lost the activation; the child keeps its place
-    // Activation comes from another child window (or none before); the frame returning from a
-    // message box activates nothing anew.
-    const bool changed = lastActive_ != window;
-    lastActive_ = window;
-    const bool mine = window == SubWindow();
-    MergeMenu(mine);
-    if (mine && changed) Guarded([this] { FormActivate(); });
-}
-
-void SalaryWindow::MergeMenu(bool active) {
-    if (!MainForm()) return;
-    QMenuBar* bar = MainForm()->menuBar();
-    if (!active) {
-        if (mergedMenu_) bar->removeAction(mergedMenu_);
-        mergedMenu_ = nullptr;
-        return;
-    }
-    if (mergedMenu_) return;
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text() == U("ｳｨﾝﾄﾞｳ(&W)")) before = a;
-    bar->insertMenu(before, windowMenu_);
-    mergedMenu_ = windowMenu_->menuAction();
-}
-
-void SalaryWindow::FormActivate() {
+bool SalaryWindow::FormActivate() {
     FileUtil::ReadScope once;
     if (!activatedOnce_) {
         activatedOnce_ = true;
@@ -563,9 +535,9 @@ void SalaryWindow::FormActivate() {
     else if (ShowWorkData) saveButton->setHint(U("給与・勤務データを登録"));
     else if (labour) saveButton->setHint(U("給与・労働保険データを登録"));
     else saveButton->setHint(U("給与データを登録"));
+    return true;
 }
 
-void SalaryWindow::FormClose() { MergeMenu(false); }
 
 // ---------------------------------------------------------------------------------------------
 // The form mirror

@@ -45,7 +45,7 @@ public:
 
     // At every activation (and after the settings were stored): the ID list, the employment-insurance
     // rate, the visibility of the labour-insurance controls and the save button's hint.
-    void FormActivate();
+    bool FormActivate() override;
     // The ID box changed (typed, chosen, or set from outside): digits only, three select the employee.
     void OnIdChanged();
     // The month kind was chosen.
@@ -121,7 +121,6 @@ public:
     PanelButton* bonusHelpButton = nullptr;
 
 protected:
-    void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,8 +172,6 @@ private:
     QString IdText() const;
     // The year box's text when it is a year of its list, else empty (no file is named from it).
     QString ChosenYear() const;
-    void MergeMenu(bool active);
-    void OnSubWindowActivated(QMdiSubWindow* window);
 
     SalaryForm form_;
     bool activatedOnce_ = false;
@@ -201,8 +198,6 @@ private:
     QLabel* picture_ = nullptr;
     QMenu* fieldMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QPointer<QAction> mergedMenu_;
-    QPointer<QMdiSubWindow> lastActive_;
     QList<QWidget*> route_;  // the tab order the keyboard routes follow
 };
 

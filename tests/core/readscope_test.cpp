@@ -28,15 +28,15 @@ TEST(ReadScope, ReadsEachFileOnceWhileOpen) {
     EXPECT_EQ(counted.reads, 2);  // without a scope every read opens the file
     {
         FileUtil::ReadScope once;
-        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
+        EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("abcd"));
         {
             FileUtil::ReadScope nested;
-            EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
+            EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("abcd"));
         }
-        EXPECT_EQ(FileUtil::readAll(path), QByteArray("abcd"), FileUtil::MaxRecordFileBytes);
+        EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("abcd"));
         EXPECT_EQ(counted.reads, 3);
         // A missing file reads as empty inside a scope too.
-        EXPECT_TRUE(FileUtil::readAll(folder.file(QStringLiteral("none.dat"))).isEmpty(), FileUtil::MaxRecordFileBytes);
+        EXPECT_TRUE(FileUtil::readAll(folder.file(QStringLiteral("none.dat")), FileUtil::MaxRecordFileBytes).isEmpty());
     }
     FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
     EXPECT_EQ(counted.reads, 4);  // the content went with the scope
@@ -46,13 +46,13 @@ TEST(ReadScope, AWriteDropsWhatWasKept) {
     TestFolder folder;
     const QString path = folder.file(QStringLiteral("r.dat"));
     FileUtil::ReadScope once;
-    EXPECT_TRUE(FileUtil::readAll(path).isEmpty(), FileUtil::MaxRecordFileBytes);
+    EXPECT_TRUE(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes).isEmpty());
     RecordFile::writeImageAt(path, 4, 0, QByteArray("wxyz"));  // creates the file
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz"), FileUtil::MaxRecordFileBytes);
+    EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("wxyz"));
     RecordFile::writeImageAt(path, 4, 1, QByteArray("1234"));  // appends
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("wxyz1234"), FileUtil::MaxRecordFileBytes);
+    EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("wxyz1234"));
     FileUtil::writeAtomic(path, QByteArray("new!"));
-    EXPECT_EQ(FileUtil::readAll(path), QByteArray("new!"), FileUtil::MaxRecordFileBytes);
+    EXPECT_EQ(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes), QByteArray("new!"));
     EXPECT_TRUE(RecordFile::deleteAt(path, 4, 0));
-    EXPECT_TRUE(FileUtil::readAll(path).isEmpty(), FileUtil::MaxRecordFileBytes);
+    EXPECT_TRUE(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes).isEmpty());
 }
