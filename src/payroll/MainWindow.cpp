@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "DataFolders.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "FolderChooserDialog.h"
 #include "OldFileConversion.h"
@@ -39,6 +40,9 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kestrow {
 
@@ -419,7 +423,8 @@ void MainWindow::OnFontSizeChanged() {
     const int n = ParseAmount(text);
     if (n <= 7) return;
     FontSizeText = text.left(30);
-    Ini::write(Ini::Key::FontSize, FontSizeText);
+    // Opening a folder shows its own size here: only a size that differs from the file's is written.
+    if (Ini::FontSize() != FontSizeText) Ini::write(Ini::Key::FontSize, FontSizeText);
     const QFont font(Ini::FontName(), n);
     for (WorkingKind kind : {WorkingKind::EmployeeList, WorkingKind::Totals})
         if (*StateWordOf(kind) != 0)
@@ -480,19 +485,34 @@ void MainWindow::OpenDataFolder() {
         const QSignalBlocker quiet(MenuF->FontSizeBox());
         MenuF->FontSizeBox()->setText(fontSize);
     }
-    OldFileConversion::ConvertByFlags(DataDir);
+    if (!Ini::WorkDayConverted()) OldFileConversion::ConvertWorkFiles(DataDir);
+    if (!Ini::PayDataConverted()) OldFileConversion::ConvertPayFiles5(DataDir);
 }
 
 void MainWindow::ShowFromSettings() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (Ini::FillWorkArea()) {
-        setGeometry(screen->availableGeometry());
-    } else {
-        const QRect whole = screen->geometry();
-        resize(Ini::MainWidth(whole.width()), Ini::MainHeight(whole.height()));
-        move(Ini::MainLeft(), Ini::MainTop());
+        const QRect area = screen->availableGeometry();
+        FitFrameTo(area);
+        show();
+        if (frameGeometry() != area) FitFrameTo(area);  // a frame the window system set up on showing
+        return;
     }
+    const QRect whole = screen->geometry();
+    QRect frame(Ini::MainLeft(), Ini::MainTop(), Ini::MainWidth(whole.width()), Ini::MainHeight(whole.height()));
+    // A frame saved where no screen is now (a screen since removed) would leave the window out of reach.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::none_of(screens.begin(), screens.end(), [&](QScreen* s) { return s->geometry().intersects(frame); }))
+        frame = QRect(QPoint(Ini::Key::MainLeft.def, Ini::Key::MainTop.def), whole.size());
+    resize(frame.size());
+    move(frame.topLeft());
     show();
+}
+
+void MainWindow::FitFrameTo(const QRect& area) {
+    if (!windowHandle()) create();
+    resize(area.size().shrunkBy(windowHandle()->frameMargins()));
+    move(area.topLeft());  // a window's position is that of its frame
 }
 
 QString MainWindow::FarewellText(int r) {
@@ -521,11 +541,16 @@ bool MainWindow::ConfirmExit() {
     }
     const int r = FarewellRandom ? FarewellRandom() : 0;
     if (!ConfirmYesNo(FarewellText(r))) return false;
-    if (!Ini::FillWorkArea()) {
-        Ini::writeInteger(Ini::Key::MainWidth, width());
-        Ini::writeInteger(Ini::Key::MainHeight, height());
-        Ini::write(Ini::Key::MainTop, y());
-        Ini::write(Ini::Key::MainLeft, x());
+    // Yes ends the program: a size that cannot be saved is reported once and the exit goes on.
+    try {
+        if (!Ini::FillWorkArea()) {
+            Ini::writeInteger(Ini::Key::MainWidth, width());
+            Ini::writeInteger(Ini::Key::MainHeight, height());
+            Ini::write(Ini::Key::MainTop, y());
+            Ini::write(Ini::Key::MainLeft, x());
+        }
+    } catch (const KestrowError& e) {
+        ShowError(e.message());
     }
     return true;
 }
