@@ -9,6 +9,8 @@
 #include "Messages.h"
 #include "Settings.h"
 #include "SplashWindow.h"
+#include "TotalsWindow.h"
+#include "EmployeeListWindow.h"
 #include "PasswordDialog.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@ void RegisterWorkingWindows(MainWindow* main) {
     main->RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
 
     main->RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
+
+    main->RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
+    main->RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 }
 
 }  // namespace
