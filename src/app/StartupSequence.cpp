@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ItemSetupWindow.h"
 #include "SettingKeys.h"
+#include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Settings.h"
@@ -12,6 +13,7 @@
 #include "TotalsWindow.h"
 #include "EmployeeListWindow.h"
 #include "PasswordDialog.h"
+#include "SalaryWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,17 +26,20 @@ namespace {
 // Ends the message loop once the main window has closed, whatever other windows are still open.
 QPointer<MainWindow> createdMain;
 
-// The working windows the main window's commands open.
-void RegisterWorkingWindows(MainWindow* main) {
-    main->RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
-
-    main->RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
-
-    main->RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
-    main->RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
-}
-
 }  // namespace
+
+void RegisterWorkingWindows(MainWindow& main) {
+    main.RegisterWorkingWindow(WorkingKind::EmployeeRegister,
+                               [](MainWindow* m) -> WorkingWindow* { return new EmployeeRegisterWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
+    // Salary entry.
+    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+
+    // Totals table and employee list.
+    main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
+}
 
 bool StartProgram(const StartupSteps& steps) {
     SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -54,7 +59,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
-    RegisterWorkingWindows(MainF);
+    RegisterWorkingWindows(*MainF);
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 
