@@ -22,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -82,9 +81,6 @@ EmployeeListWindow::EmployeeListWindow(MainWindow* main) : WorkingWindow(Working
     categoryBox_->setCurrentText(QStringLiteral("1"));
     (Ini::PaperSetting() == QStringLiteral("B") ? b5Button_ : a4Button_)->setChecked(true);
     printerButton_->setHint(PrinterHint());
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == SubWindow()) Guarded([this] { OnActivated(); });
-    });
 }
 
 EmployeeListWindow::~EmployeeListWindow() = default;
@@ -99,8 +95,8 @@ void EmployeeListWindow::BuildForm() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* bar = new QMenuBar(this);
-    menu_ = bar->addMenu(U("社員情報一覧(G)"));
+    // The window's menu joins the main window's menu bar while the window is active.
+    menu_ = new QMenu(U("社員情報一覧(G)"), this);
     menu_->setObjectName(QStringLiteral("employeeListMenu"));
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("employeeListPopup"));
@@ -114,7 +110,7 @@ void EmployeeListWindow::BuildForm() {
     add(menu_, "removeRowAction", "行削除", &EmployeeListWindow::RemoveRowCommand);
     add(menu_, "printAction", "印刷", &EmployeeListWindow::PrintList);
     add(menu_, "csvAction", "CSVファイルへ出力", &EmployeeListWindow::ExportCsvCommand);
-    outer->setMenuBar(bar);
+    SetMergedMenu(menu_);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("topPanel"));
@@ -324,18 +320,14 @@ void EmployeeListWindow::SetGridFontName(const QString& name) {
 
 void EmployeeListWindow::ShowCount() { countLabel_->setText(QString::number(CategoryEmployeeCount)); }
 
-void EmployeeListWindow::OnActivated() {
+bool EmployeeListWindow::FormActivate() {
     const QString category = categoryBox_->currentText();
-    if (firstActivation_) {
+    if (InfoGridState == 1) {
         SubWindow()->move(SubWindow()->x(), 0);
-        if (FilterIntegerText(category).isEmpty()) {
-            InfoGridState = 1;  // placed again at the next activation
-            return;
-        }
-        firstActivation_ = false;
+        if (FilterIntegerText(category).isEmpty()) return false;  // placed again at the next activation
     }
     InfoGridState = 2;
-    if (category.isEmpty()) return;
+    if (category.isEmpty()) return true;
     model_->ReloadList(category);
     ShowCount();
     ApplyDataRowHeight();
@@ -347,6 +339,7 @@ void EmployeeListWindow::OnActivated() {
     if (size > 0) f.setPointSize(size);
     grid_->setFont(f);
     SetHeadings();
+    return true;
 }
 
 void EmployeeListWindow::OnCategoryChanged() {

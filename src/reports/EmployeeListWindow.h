@@ -63,11 +63,11 @@ public:
     void PaintPage(QPainter& painter, int pass, int page, int rowsPerPage) const;
 
 protected:
+    bool FormActivate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
-    void OnActivated();
     void SetHeadings();
     void ApplyDataRowHeight();
     void ShowCount();
@@ -90,7 +90,6 @@ private:
     QMenu* menu_ = nullptr;
 
     int infoRowHeight_ = 18;  // data rows, before scaling
-    bool firstActivation_ = true;
 };
 
 }  // namespace kestrow

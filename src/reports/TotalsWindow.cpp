@@ -26,7 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
@@ -127,9 +126,6 @@ TotalsWindow::TotalsWindow(MainWindow* main) : WorkingWindow(WorkingKind::Totals
     yearBox_->setCurrentIndex(-1);
     (Ini::PaperSetting() == QStringLiteral("B") ? b5Button_ : a4Button_)->setChecked(true);
     printerButton_->setHint(PrinterHint());
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == SubWindow()) Guarded([this] { OnActivated(); });
-    });
 }
 
 TotalsWindow::~TotalsWindow() = default;
@@ -145,8 +141,8 @@ void TotalsWindow::BuildForm() {
     outer->setSpacing(0);
 
     // The window's menu and the grid's pop-up menu.
-    auto* bar = new QMenuBar(this);
-    menu_ = bar->addMenu(U("合計表(&S)"));
+    // The window's menu joins the main window's menu bar while the window is active.
+    menu_ = new QMenu(U("合計表(&S)"), this);
     menu_->setObjectName(QStringLiteral("totalsMenu"));
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("totalsPopup"));
@@ -171,7 +167,7 @@ void TotalsWindow::BuildForm() {
     add(menu_, "rowHeightUpAction", "行高▽", &TotalsWindow::RowHeightUp);
     add(menu_, "printAction", "印刷", &TotalsWindow::PrintCommand);
     add(menu_, "csvAction", "CSVファイルへ出力", &TotalsWindow::ExportCsvCommand);
-    outer->setMenuBar(bar);
+    SetMergedMenu(menu_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -389,9 +385,9 @@ void TotalsWindow::showEvent(QShowEvent* event) {
     });
 }
 
-void TotalsWindow::OnActivated() {
-    if (firstActivation_) {
-        firstActivation_ = false;
+bool TotalsWindow::FormActivate() {
+    if (SumFormState == 1) {
+        // This year and month, without the year change; then the period change.
         yearBox_->setCurrentIndex(yearBox_->findText(CurrentYearText));
         periodBox_->setCurrentText(QString::number(CurrentMonthText.toInt()));
         SumFormState = 2;
@@ -402,6 +398,7 @@ void TotalsWindow::OnActivated() {
     const int size = ParseAmount(Ini::FontSize());
     if (size > 0) f.setPointSize(size);
     grid_->setFont(f);
+    return true;
 }
 
 void TotalsWindow::OnYearChanged() {

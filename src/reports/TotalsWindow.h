@@ -68,11 +68,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool FormActivate() override;
     void FormClose() override;
 
 private:
     void BuildForm();
-    void OnActivated();
     void ApplyRowHeight(int unscaled);
     void ApplyColumnWidths();
     void OnWidthChanged(int position);
@@ -106,7 +106,6 @@ private:
     int sumRowHeight_ = 15;  // every row, before scaling
     // The cell under the last press (left = column, top = row) and under the last left release.
     int rangeLeft_ = 0, rangeTop_ = 0, rangeRight_ = 0, rangeBottom_ = 0;
-    bool firstActivation_ = true;
     bool fitted_ = false;  // the width is written on resizes once the window has been placed
 };
 

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -126,6 +127,7 @@ void EmployeeListWindowTest::listsTheCategoryInIdOrder() {
     QCOMPARE(InfoGridState, 2);
     QCOMPARE(f.main.WorkingButton(WorkingKind::EmployeeList)->CaptionColor(), QColor(0, 128, 128));
     QCOMPARE(f.window->CountLabel()->text(), U("30"));
+    QVERIFY(f.main.menuBar()->actions().contains(f.window->WindowMenu()->menuAction()));
     QCOMPARE(f.window->DisplayNameField()->text(), U("正社員"));
     QCOMPARE(f.cell(1, 1), U("001"));
     QCOMPARE(f.cell(0, 1), U("1"));

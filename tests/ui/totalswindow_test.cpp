@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -128,6 +129,7 @@ void TotalsWindowTest::openingShowsThisMonth() {
     QCOMPARE(f.main.WorkingButton(WorkingKind::Totals)->CaptionColor(), QColor(0, 128, 128));
     QCOMPARE(f.window->YearBox()->currentText(), U("2026"));
     QCOMPARE(f.window->PeriodBox()->currentText(), U("4"));
+    QVERIFY(f.main.menuBar()->actions().contains(f.window->WindowMenu()->menuAction()));
     QCOMPARE(f.cell(0, 0), U("4月"));
     QCOMPARE(f.cell(1, 0), U("正社員"));
     QCOMPARE(f.cell(6, 0), U("合計"));
