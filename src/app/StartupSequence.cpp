@@ -10,6 +10,8 @@
 #include "Messages.h"
 #include "Settings.h"
 #include "SplashWindow.h"
+#include "TotalsWindow.h"
+#include "EmployeeListWindow.h"
 #include "PasswordDialog.h"
 #include "SalaryWindow.h"
 
@@ -33,6 +35,10 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
     // Salary entry.
     main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+
+    // Totals table and employee list.
+    main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 }
 
 bool StartProgram(const StartupSteps& steps) {

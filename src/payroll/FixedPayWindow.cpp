@@ -1,5 +1,7 @@
 #include "FixedPayWindow.h"
 
+#include "FileUtil.h"
+
 #include "ByteLimitedEdit.h"
 #include "Codec.h"
 #include "EmployeeLookup.h"
@@ -61,9 +63,6 @@ FixedPayWindow::FixedPayWindow(MainWindow* main) : WorkingWindow(WorkingKind::Fi
     }
     healthRatePermille_ = Ini::HealthInsuranceRate();
     pensionRatePermille10_ = Ini::PensionRate();
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == SubWindow()) Guarded([this] { OnActivated(); });
-    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,13 +297,14 @@ void FixedPayWindow::ApplyFieldFont() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void FixedPayWindow::OnActivated() {
+bool FixedPayWindow::FormActivate() {
     if (firstActivation_) {
         firstActivation_ = false;
         const QSignalBlocker quiet(categoryBox_);
         categoryBox_->setCurrentIndex(0);
     }
     LoadIdList();
+    return true;
 }
 
 void FixedPayWindow::ClearFields() {
@@ -350,6 +350,7 @@ void FixedPayWindow::LoadIdList(const QList<InfoRecord>* infos) {
 }
 
 void FixedPayWindow::OnCategoryChanged() {
+    FileUtil::ReadScope once;  // each file the switch needs is read once
     LoadIdList();
     SetStatus(U("ID を入力して下さい"));
     {
@@ -379,6 +380,7 @@ void FixedPayWindow::OnIdChanged() {
 }
 
 void FixedPayWindow::SelectEmployee() {
+    FileUtil::ReadScope once;  // each file the selection needs is read once
     SetStatus(state_->text());
     ClearFields();
     QString id = idBox_->currentText();
