@@ -1,13 +1,20 @@
 #include "StartupSequence.h"
 
 #include "Errors.h"
+#include "FixedPayWindow.h"
 #include "Globals.h"
+#include "ItemSetupWindow.h"
 #include "SettingKeys.h"
 #include "DataTableWindow.h"
+#include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "Settings.h"
 #include "SplashWindow.h"
+#include "TotalsWindow.h"
+#include "EmployeeListWindow.h"
 #include "PasswordDialog.h"
+#include "SalaryWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,21 +29,41 @@ QPointer<MainWindow> createdMain;
 
 }  // namespace
 
+void RegisterWorkingWindows(MainWindow& main) {
+    main.RegisterWorkingWindow(WorkingKind::EmployeeRegister,
+                               [](MainWindow* m) -> WorkingWindow* { return new EmployeeRegisterWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
+    // Salary entry.
+    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+
+    // Totals table and employee list.
+    main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
+
+    // Data table.
+    main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
+}
+
 bool StartProgram(const StartupSteps& steps) {
     SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : steps.programFolder);
+    // The data folder is the program folder until the start has ended: a copy of Kestrow.ini there
+    // that cannot be read gives every key its default, and is named once.
+    const UnreadableIniGivesDefaults defaults;
 
     const bool goOn = PassStartupPassword(steps.askPassword ? steps.askPassword : AskStartupPasswordDialog);
     EnteredPassword.clear();  // the typed text is not kept once it has been checked
     if (!goOn) return false;
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrow"));
+    // The program's name for the window system (task-bar group). Window titles are exactly their
+    // captions: Qt appends a display name that is not empty to every top-level title.
+    QApplication::setApplicationName(QStringLiteral("Kestrow"));
+    QApplication::setApplicationDisplayName(QString());
 
     MainF = new MainWindow;
     createdMain = MainF;
-
-    // Data table.
-    MainF->RegisterDataTable([](MainWindow* main, int left, int top) { return new DataTableWindow(main, left, top); });
+    RegisterWorkingWindows(*MainF);
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 

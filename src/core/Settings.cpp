@@ -1,12 +1,15 @@
 #include "Settings.h"
 
 #include "Codec.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "Messages.h"
 #include "SettingKeys.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace kestrow {
 
@@ -38,7 +41,32 @@ QString itemSection(const Ini::Key::ItemName& item) {
 
 QString infoColKey(int i) { return QString::fromUtf8(Ini::Key::InfoColWidthPrefix) + QString::number(i + 1); }
 
+// UnreadableIniGivesDefaults: how many live, and the files already named in a warning.
+int defaultsScopes = 0;
+QSet<QString> warnedFiles;
+
+// One read of `ini`; under UnreadableIniGivesDefaults a file that cannot be read gives `def`.
+template <class T, class Read>
+T readOr(const IniFile& ini, const T& def, Read read) {
+    if (defaultsScopes == 0) return read(ini);
+    try {
+        return read(ini);
+    } catch (const IoError& e) {
+        if (!warnedFiles.contains(ini.path())) {
+            warnedFiles.insert(ini.path());
+            ShowWarning(e.message());
+        }
+        return def;
+    }
+}
+
 }  // namespace
+
+UnreadableIniGivesDefaults::UnreadableIniGivesDefaults() { ++defaultsScopes; }
+
+UnreadableIniGivesDefaults::~UnreadableIniGivesDefaults() {
+    if (--defaultsScopes == 0) warnedFiles.clear();
+}
 
 QString DataIniPath() { return FileUtil::resolve(folderOrProgram(DataDir), IniName); }
 QString ProgIniPath() { return FileUtil::resolve(folderOrProgram(ProgramDir), IniName); }
@@ -47,32 +75,32 @@ void WriteIniString(const QString& section, const QString& key, const QString& v
     dataIni().writeString(section, key, value);
 }
 QString ReadIniString(const QString& section, const QString& key, const QString& def) {
-    return dataIni().readString(section, key, def);
+    return readOr(dataIni(), def, [&](const IniFile& ini) { return ini.readString(section, key, def); });
 }
 void WriteIniInteger(const QString& section, const QString& key, int value) {
     dataIni().writeInteger(section, key, value);
 }
 int ReadIniInteger(const QString& section, const QString& key, int def) {
-    return dataIni().readInteger(section, key, def);
+    return readOr(dataIni(), def, [&](const IniFile& ini) { return ini.readInteger(section, key, def); });
 }
 void WriteIniBool(const QString& section, const QString& key, bool value) {
     dataIni().writeBool(section, key, value);
 }
 bool ReadIniBool(const QString& section, const QString& key, bool def) {
-    return dataIni().readBool(section, key, def);
+    return readOr(dataIni(), def, [&](const IniFile& ini) { return ini.readBool(section, key, def); });
 }
 
 void WriteProgIniString(const QString& section, const QString& key, const QString& value) {
     progIni().writeString(section, key, value);
 }
 QString ReadProgIniString(const QString& section, const QString& key, const QString& def) {
-    return progIni().readString(section, key, def);
+    return readOr(progIni(), def, [&](const IniFile& ini) { return ini.readString(section, key, def); });
 }
 void WriteProgIniBool(const QString& section, const QString& key, bool value) {
     progIni().writeBool(section, key, value);
 }
 bool ReadProgIniBool(const QString& section, const QString& key, bool def) {
-    return progIni().readBool(section, key, def);
+    return readOr(progIni(), def, [&](const IniFile& ini) { return ini.readBool(section, key, def); });
 }
 
 // Each name is the first 14 bytes of the stored text (or of the default); a cut inside a double-byte

@@ -16,6 +16,18 @@ int ReadIniInteger(const QString& section, const QString& key, int def);
 void WriteIniBool(const QString& section, const QString& key, bool value);
 bool ReadIniBool(const QString& section, const QString& key, bool def);
 
+// While one lives, a read from a settings file that exists but cannot be read gives the read's
+// default instead of an error, and the first such read names the file in a warning (once per file
+// while any of them lives). Writes still fail as usual. The start-up reads under one, so that an
+// unreadable program-folder copy starts the program with every key at its default.
+class UnreadableIniGivesDefaults {
+public:
+    UnreadableIniGivesDefaults();
+    ~UnreadableIniGivesDefaults();
+    UnreadableIniGivesDefaults(const UnreadableIniGivesDefaults&) = delete;
+    UnreadableIniGivesDefaults& operator=(const UnreadableIniGivesDefaults&) = delete;
+};
+
 void WriteProgIniString(const QString& section, const QString& key, const QString& value);
 QString ReadProgIniString(const QString& section, const QString& key, const QString& def);
 void WriteProgIniBool(const QString& section, const QString& key, bool value);

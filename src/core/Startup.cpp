@@ -25,9 +25,34 @@ SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::Claim() {
     if (lock_.tryLock(0)) return true;
-    Msg().beep();
-    ShowWarning(QString::fromUtf8(AlreadyRunningText));
+    if (lock_.error() == QLockFile::LockFailedError && TakeOverUnreadableLock() && lock_.tryLock(0)) return true;
+    if (lock_.error() == QLockFile::LockFailedError) {
+        Msg().beep();
+        ShowWarning(QString::fromUtf8(AlreadyRunningText));
+        return false;
+    }
+    // The lock file cannot be made: a folder that cannot be written, a full disk.
+    QString folder = FileUtil::folderOf(lock_.fileName());
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    ShowError(QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(folder)));
     return false;
+}
+
+bool SingleInstance::HolderReadable() const {
+    qint64 pid = 0;
+    QString host, program;
+    return lock_.getLockInfo(&pid, &host, &program);
+}
+
+// A copy holds its lock file open and locked from the moment it makes it, so the removal fails
+// while one runs, even before it has written its process id. The removal takes the same guard as
+// the lock's own removal of a dead copy's lock, so that two starting copies cannot both go on.
+bool SingleInstance::TakeOverUnreadableLock() {
+    if (HolderReadable()) return false;
+    QLockFile guard(lock_.fileName() + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(0)) return false;
+    if (HolderReadable()) return false;
+    return lock_.removeStaleLockFile();
 }
 
 void SingleInstance::Release() {
@@ -65,6 +90,7 @@ PasswordDecision DecideStartupPassword(bool askSwitch, const QString& stored, co
 }
 
 bool PassStartupPassword(const AskPassword& ask) {
+    const UnreadableIniGivesDefaults defaults;
     const bool askSwitch = Ini::PasswordSwitch();
     const QString stored = Ini::StoredPassword();
     StartupPassword = IsPasswordHash(stored) ? stored : stored.left(MaxPasswordLength);

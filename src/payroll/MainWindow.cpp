@@ -1,6 +1,11 @@
 #include "MainWindow.h"
 
+#include "Backup.h"
+#include "DataFolders.h"
+#include "Errors.h"
 #include "FileUtil.h"
+#include "FolderChooserDialog.h"
+#include "OldFileConversion.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "SettingKeys.h"
@@ -35,6 +40,9 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kestrow {
 
@@ -89,6 +97,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     f1->setShortcutContext(Qt::WindowShortcut);
     addAction(f1);
     ConnectCommand(f1, &QAction::triggered, this, [this] { OpenHelp(3); });
+
+    ChooseFolder = [](const QString& prompt) { return FolderChooserDialog::Choose(prompt); };
 
     FarewellRandom = [] {
         QRandomGenerator generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
@@ -322,8 +332,10 @@ QComboBox* MainWindow::FontCombo() const { return fontCombo_; }
 QMdiArea* MainWindow::MdiArea() const { return mdiArea_; }
 
 void MainWindow::SetConvertMenuEnabled(bool idDat, bool employeeDat) {
-    convertIdDatAction_->setEnabled(idDat);
-    convertEmployeeDatAction_->setEnabled(employeeDat && !idDat);
+    convertIdDatEnabled_ = idDat;
+    convertEmployeeDatEnabled_ = employeeDat && !idDat;
+    convertIdDatAction_->setEnabled(convertIdDatEnabled_ && !referenceMode_);
+    convertEmployeeDatAction_->setEnabled(convertEmployeeDatEnabled_ && !referenceMode_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,6 +363,7 @@ void MainWindow::OpenWorkingWindow(WorkingKind kind) {
         OpenDataTable();
         return;
     }
+    if (kind != WorkingKind::Totals && kind != WorkingKind::EmployeeList && RefusedInReferenceMode()) return;
     const int i = IndexOf(kind);
     if (*StateWordOf(kind) == 0 || !windows_[i]) {
         if (!factories_[i]) return;
@@ -410,7 +423,8 @@ void MainWindow::OnFontSizeChanged() {
     const int n = ParseAmount(text);
     if (n <= 7) return;
     FontSizeText = text.left(30);
-    Ini::write(Ini::Key::FontSize, FontSizeText);
+    // Opening a folder shows its own size here: only a size that differs from the file's is written.
+    if (Ini::FontSize() != FontSizeText) Ini::write(Ini::Key::FontSize, FontSizeText);
     const QFont font(Ini::FontName(), n);
     for (WorkingKind kind : {WorkingKind::EmployeeList, WorkingKind::Totals})
         if (*StateWordOf(kind) != 0)
@@ -456,15 +470,8 @@ void MainWindow::OnFontSizeUp() {
 // Data folder, window size and exit
 
 void MainWindow::OpenDataFolder() {
-    if (!FileUtil::existsIn(DataDir, NameFileName)) {
-        if (FileUtil::existsIn(DataDir, QStringLiteral("ID.Dat"))) {
-            // The employee and pay files of the ID.Dat layout are converted here.
-        } else if (FileUtil::existsIn(DataDir, QStringLiteral("Employee.dat"))) {
-            // The employee and pay files of the Employee.dat layout are converted here.
-        } else {
-            ShowInformation(U("先に社員情報を登録して下さい。"));
-        }
-    }
+    if (OldFileConversion::ConvertOldEmployeeFiles(DataDir) == OldFileConversion::EmployeeData::None)
+        ShowInformation(U("先に社員情報を登録して下さい。"));
     const QString company = Ini::CompanyName();
     setWindowTitle(QStringLiteral("Kestrow - ") + company);
     const QString fontName = Ini::FontName();
@@ -478,19 +485,34 @@ void MainWindow::OpenDataFolder() {
         const QSignalBlocker quiet(MenuF->FontSizeBox());
         MenuF->FontSizeBox()->setText(fontSize);
     }
-    // The work-day and pay files of older layouts are converted here, as their flags say.
+    if (!Ini::WorkDayConverted()) OldFileConversion::ConvertWorkFiles(DataDir);
+    if (!Ini::PayDataConverted()) OldFileConversion::ConvertPayFiles5(DataDir);
 }
 
 void MainWindow::ShowFromSettings() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (Ini::FillWorkArea()) {
-        setGeometry(screen->availableGeometry());
-    } else {
-        const QRect whole = screen->geometry();
-        resize(Ini::MainWidth(whole.width()), Ini::MainHeight(whole.height()));
-        move(Ini::MainLeft(), Ini::MainTop());
+        const QRect area = screen->availableGeometry();
+        FitFrameTo(area);
+        show();
+        if (frameGeometry() != area) FitFrameTo(area);  // a frame the window system set up on showing
+        return;
     }
+    const QRect whole = screen->geometry();
+    QRect frame(Ini::MainLeft(), Ini::MainTop(), Ini::MainWidth(whole.width()), Ini::MainHeight(whole.height()));
+    // A frame saved where no screen is now (a screen since removed) would leave the window out of reach.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::none_of(screens.begin(), screens.end(), [&](QScreen* s) { return s->geometry().intersects(frame); }))
+        frame = QRect(QPoint(Ini::Key::MainLeft.def, Ini::Key::MainTop.def), whole.size());
+    resize(frame.size());
+    move(frame.topLeft());
     show();
+}
+
+void MainWindow::FitFrameTo(const QRect& area) {
+    if (!windowHandle()) create();
+    resize(area.size().shrunkBy(windowHandle()->frameMargins()));
+    move(area.topLeft());  // a window's position is that of its frame
 }
 
 QString MainWindow::FarewellText(int r) {
@@ -519,11 +541,16 @@ bool MainWindow::ConfirmExit() {
     }
     const int r = FarewellRandom ? FarewellRandom() : 0;
     if (!ConfirmYesNo(FarewellText(r))) return false;
-    if (!Ini::FillWorkArea()) {
-        Ini::writeInteger(Ini::Key::MainWidth, width());
-        Ini::writeInteger(Ini::Key::MainHeight, height());
-        Ini::write(Ini::Key::MainTop, y());
-        Ini::write(Ini::Key::MainLeft, x());
+    // Yes ends the program: a size that cannot be saved is reported once and the exit goes on.
+    try {
+        if (!Ini::FillWorkArea()) {
+            Ini::writeInteger(Ini::Key::MainWidth, width());
+            Ini::writeInteger(Ini::Key::MainHeight, height());
+            Ini::write(Ini::Key::MainTop, y());
+            Ini::write(Ini::Key::MainLeft, x());
+        }
+    } catch (const KestrowError& e) {
+        ShowError(e.message());
     }
     return true;
 }
@@ -542,39 +569,109 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ExitCommand() { close(); }
 
-void MainWindow::BackupToYearFolder() {
-    // Copies the data files into the yearly backup folder "Pay" + year of the data folder.
+bool MainWindow::BackupToYearFolder() {
+    // At the exit a failure is shown and the exit goes on.
+    bool done = false;
+    Guarded([&] { done = Backup::BackupToYearFolder(); });
+    return done;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Folder commands, backup and conversions
 
+void MainWindow::SetDataControlsEnabled(bool enabled) {
+    const QColor grey(128, 128, 128);
+    for (const char* name : {"backupAction", "restoreAction", "salaryAction", "employeeAction", "itemAction",
+                             "fixedPayAction", "passwordAction", "settingsAction", "taxProgramAction",
+                             "timeCardAction", "memoAction", "userInfoAction"})
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(enabled);
+    convertIdDatAction_->setEnabled(enabled && convertIdDatEnabled_);
+    convertEmployeeDatAction_->setEnabled(enabled && convertEmployeeDatEnabled_);
+    auto button = [this](const char* name) {
+        return toolBarPanel_->findChild<PanelButton*>(QString::fromLatin1(name));
+    };
+    for (const char* name : {"salaryButton", "employeeButton", "itemButton", "fixedPayButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setCaptionColor(enabled ? Blue : grey);
+    }
+    for (const char* name : {"taxProgramButton", "timeCardButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setCaptionColor(enabled ? Purple : grey);
+    }
+    for (const char* name : {"backupButton", "restoreButton", "settingsButton", "memoButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setGlyphPosition(enabled ? 1 : 2);
+    }
+    if (MenuF) MenuF->SetDataCommandsEnabled(enabled);
+}
+
+bool MainWindow::RefusedInReferenceMode() {
+    if (!referenceMode_) return false;
+    ShowInformation(U("データの変更は出来ません"));
+    return true;
+}
+
+void MainWindow::CloseWorkingWindows() {
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (qobject_cast<WorkingWindow*>((*it)->widget())) (*it)->close();
+    DataFormOpen = 0;
+}
+
 void MainWindow::BackupToFolder() {
-    // Backs the data files up into a folder the user chooses.
+    if (RefusedInReferenceMode()) return;
+    Backup::BackupToChosenFolder(ChooseFolder);
 }
 
 void MainWindow::RestoreFromFolder() {
-    // Restores the data files from a backup folder the user chooses.
+    if (RefusedInReferenceMode()) return;
+    if (!Backup::RestoreFromChosenFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    ShowFromSettings();
+    OpenDataTable();
 }
 
+// The working windows close before the new folder opens, so that none is left showing (and saving
+// into the new folder) the data of the previous one when the opening stops at an error.
 void MainWindow::ChangeInputFolder() {
-    // Changes the input folder to one the user chooses.
+    if (!DataFolders::ChangeInputFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    referenceMode_ = false;
+    SetDataControlsEnabled(true);
+    OpenDataFolder();
+    DataChanged = false;
+    OpenDataTable();
 }
 
 void MainWindow::ChangeReferenceFolder() {
-    // Opens a folder the user chooses for reference only.
+    if (!DataFolders::ChooseReferenceFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    referenceMode_ = true;
+    SetDataControlsEnabled(false);
+    OpenDataFolder();
+    OpenDataTable();
 }
 
 void MainWindow::ReturnToProgramFolder() {
-    // Goes back to the program folder as data folder.
+    if (!DataFolders::ReturnToProgramFolder()) return;
+    CloseWorkingWindows();
+    referenceMode_ = false;
+    SetDataControlsEnabled(true);
+    OpenDataFolder();
+    DataChanged = false;
+    OpenDataTable();
 }
 
 void MainWindow::ConvertEmployeeDat() {
-    // Converts the employee and pay files of the Employee.dat layout.
+    if (RefusedInReferenceMode()) return;
+    OldFileConversion::ConvertEmployeeDat(DataDir);
+    OldFileConversion::ConvertOldPayFiles(DataDir);
 }
 
 void MainWindow::ConvertIdDat() {
-    // Converts the employee and pay files of the ID.Dat layout.
+    if (RefusedInReferenceMode()) return;
+    OldFileConversion::ConvertIdDat(DataDir);
+    OldFileConversion::ConvertOldPayFiles(DataDir);
 }
 
 void MainWindow::ShowFolderInfo() {
@@ -673,7 +770,10 @@ void MainWindow::ChangeStartupPassword() {
 }
 
 void MainWindow::OpenFloatingMenu() {
-    if (!MenuF) MenuF = new FloatingMenu(this);
+    if (!MenuF) {
+        MenuF = new FloatingMenu(this);
+        MenuF->SetDataCommandsEnabled(!referenceMode_);
+    }
     MenuF->showNormal();
     MenuF->raise();
     MenuF->activateWindow();

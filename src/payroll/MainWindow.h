@@ -31,7 +31,9 @@ public:
 
     // Makes the folder that DataDir names current: conversions, caption, font texts, ShowWorkData.
     void OpenDataFolder();
-    // Sizes and places the window from the settings ("User" "起動", "MainForm" keys) and shows it.
+    // Sizes and places the window from the settings and shows it: with "User" "起動" its frame fills
+    // the work area, otherwise it takes the "MainForm" keys (their defaults when that frame would lie
+    // on no screen).
     void ShowFromSettings();
     // Tool bar shown (height Trunc(26 × ScreenScale)) or hidden (height 1).
     void SetToolBarShown(bool shown);
@@ -68,8 +70,18 @@ public:
     // The random whole number from 0 to 4 that picks the farewell text (seeded from the clock).
     std::function<int()> FarewellRandom;
 
-    // Brings the yearly backup folder of the data folder up to date (no messages).
-    void BackupToYearFolder();
+    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
+    void OpenHelp(int context);
+
+    // Brings the yearly backup folder of the data folder up to date without a question; a file that
+    // could not be copied or a folder that could not be created is reported. True when all went well.
+    bool BackupToYearFolder();
+
+    // Shows the folder chooser under the prompt and gives the chosen folder (empty on cancel).
+    std::function<QString(const QString& prompt)> ChooseFolder;
+    // Reference mode: the commands that write payroll data are disabled (menu, tool bar and floating
+    // menu) and refused, until the input folder is changed or the program folder is taken back.
+    bool ReferenceMode() const { return referenceMode_; }
 
 public slots:
     // Working windows.
@@ -126,12 +138,19 @@ private:
     void LayoutToolBar();
     void UpdateWindowMenu();
     void ArrangeMinimised();
-    // True when the exit may go on: the backup question and the farewell question.
+    // True when the exit may go on: the backup question and the farewell question; after Yes the
+    // size is saved when it is kept.
     bool ConfirmExit();
-    // Hands the help file to the desktop's opener for a help context, or says that it is missing.
-    void OpenHelp(int context);
+    // Places the window so that its frame, title bar included, covers `area`.
+    void FitFrameTo(const QRect& area);
     // Starts a companion program of the program folder; false when it is not there.
     bool StartCompanion(const QString& fileName);
+    // Enables or disables the commands that write payroll data (EnableDataControls).
+    void SetDataControlsEnabled(bool enabled);
+    // True, after saying so, when the command is refused because of reference mode.
+    bool RefusedInReferenceMode();
+    // Closes every open working window, each by its own closing; DataFormOpen := 0.
+    void CloseWorkingWindows();
     // The size and name changes after the font of step 3, from the grid steps on.
     void ApplyTableFont(const QFont& font);
 
@@ -146,6 +165,9 @@ private:
     QList<QAction*> windowFixed_;
     QAction* convertIdDatAction_ = nullptr;
     QAction* convertEmployeeDatAction_ = nullptr;
+    bool convertIdDatEnabled_ = false;
+    bool convertEmployeeDatEnabled_ = false;
+    bool referenceMode_ = false;
 
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;

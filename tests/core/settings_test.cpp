@@ -1,5 +1,8 @@
 #include "Codec.h"
+#include "Errors.h"
+#include "FullDisk.h"
 #include "Globals.h"
+#include "ScriptedMessages.h"
 #include "Settings.h"
 #include "SettingKeys.h"
 #include "TestFolder.h"
@@ -163,6 +166,48 @@ TEST(SettingKeys, TotalsColumnWidthIsOneKeyWhateverItsSpelling) {
     EXPECT_EQ(Ini::SumColWidth(), 120);
     Ini::write(Ini::Key::SumColWidth, 99);
     EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[Sum]\r\nColWidth=99\r\n"));
+}
+
+// The limit on the file size of the process stands for a full disk: it holds for root as well.
+TEST(IniWrite, AFullDiskIsReportedAndLeavesTheFileWhole) {
+    TestFolder folder;
+    const QByteArray before("[User]\r\nMenuB=1\r\n");
+    folder.write(QStringLiteral("Kestrow.ini"), before);
+    bool failed = false;
+    {
+        FullDisk full(before.size());
+        try {
+            Ini::write(Ini::Key::FontSize, QStringLiteral("10"));
+        } catch (const IoError&) {
+            failed = true;
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kestrow.ini")});
+}
+
+// A folder in place of the file cannot be read, whoever runs the test.
+TEST(UnreadableIni, ReadsGiveTheirDefaultsWithOneWarningWhileAllowed) {
+    TestFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Kestrow.ini")));
+    ScriptedMessages msgs;
+    EXPECT_THROW(Ini::MenuB(), IoError);
+    {
+        const UnreadableIniGivesDefaults defaults;
+        const UnreadableIniGivesDefaults nested;
+        EXPECT_TRUE(Ini::PasswordSwitch());
+        EXPECT_EQ(Ini::StoredPassword(), QStringLiteral("Rodidod"));
+        EXPECT_FALSE(Ini::MenuB());
+        EXPECT_TRUE(Ini::FillWorkArea());
+        EXPECT_EQ(Ini::MainWidth(640), 640);
+        EXPECT_EQ(Ini::FontSize(), QStringLiteral("9"));
+    }
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].type, MsgType::Warning);
+    EXPECT_TRUE(msgs.shown[0].text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("Kestrow.ini")))))
+        << msgs.shown[0].text.toStdString();
+    EXPECT_THROW(Ini::FontSize(), IoError);  // only while allowed
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "TestFolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -101,6 +102,20 @@ TEST(StartupPassword, ClearValueOfAnOlderFolderIsReplacedByItsHash) {
     EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), ini);
 }
 
+// A folder in place of the program folder's Kestrow.ini cannot be read, whoever runs the test.
+TEST(StartupPassword, UnreadableIniAsksNothingAndNamesTheFileOnce) {
+    TestFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Kestrow.ini")));
+    ScriptedMessages msgs;
+    AskLog ask;
+    EXPECT_TRUE(PassStartupPassword(ask.fn()));
+    EXPECT_EQ(ask.asked, 0);
+    EXPECT_EQ(StartupPassword, QStringLiteral("Rodidod"));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].type, MsgType::Warning);
+    EXPECT_TRUE(msgs.shown[0].text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("Kestrow.ini")))));
+}
+
 TEST(SingleInstance, SecondCopyIsRefusedWithBeepAndWarning) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hPrevInst.lock"));
@@ -149,4 +164,65 @@ TEST(SingleInstance, LockOfADeadCopyIsTakenOver) {
     EXPECT_TRUE(copy.Claim());
     EXPECT_EQ(msgs.beeps, 0);
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A lock file that no copy holds and whose holder cannot be read is left over: it is taken over.
+TEST(SingleInstance, LockWithoutAReadableHolderIsTakenOver) {
+    const QByteArray contents[] = {"", "\n", "garbage\n", "0\nKestrow\nhost\n", "-12\n", "\x81\x40\xff"};
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hPrevInst.lock"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        ScriptedMessages msgs;
+        SingleInstance copy(path);
+        EXPECT_TRUE(copy.Claim());
+        EXPECT_TRUE(copy.Held());
+        EXPECT_TRUE(msgs.shown.isEmpty());
+        copy.Release();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// A running copy keeps its lock even when its file has been damaged meanwhile.
+TEST(SingleInstance, DamagedLockOfARunningCopyStillRefuses) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hPrevInst.lock"));
+    QLockFile running(path);
+    ASSERT_TRUE(running.tryLock(0));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("garbage\n");
+    }
+    ScriptedMessages msgs;
+    SingleInstance second(path);
+    EXPECT_FALSE(second.Claim());
+    EXPECT_EQ(msgs.beeps, 1);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Kestrow.exe は起動されています")});
+    EXPECT_TRUE(running.isLocked());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+// A lock file under a plain file cannot be made, whoever runs the test (as a full disk or a folder
+// that cannot be written): the message names the folder and does not claim that a copy runs.
+TEST(SingleInstance, LockThatCannotBeMadeNamesItsFolder) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ScriptedMessages msgs;
+    SingleInstance copy(plain + QStringLiteral("/hPrevInst.lock"));
+    EXPECT_FALSE(copy.Claim());
+    EXPECT_FALSE(copy.Held());
+    EXPECT_EQ(msgs.beeps, 0);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].type, MsgType::Error);
+    EXPECT_EQ(msgs.shown[0].text, QDir::toNativeSeparators(plain) + QStringLiteral(" に書き込めません"));
 }

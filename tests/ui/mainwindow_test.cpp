@@ -11,7 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QScreen>
+#include <QWindow>
+#include <optional>
 
+#include "FullDisk.h"
 #include "Globals.h"
 #include "SettingKeys.h"
 #include "MainWindow.h"
@@ -100,6 +104,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void menuAndToolBarCaptions();
     void openOrRaiseProtocol();
+    void mergedMenuFollowsTheActiveWindow();
     void salaryNeedsEmployeeNames();
     void fontSpin_data();
     void fontSpin();
@@ -107,6 +112,8 @@ private slots:
     void fontNameChange();
     void exitSequence_data();
     void exitSequence();
+    void exitEndsWhenTheSizeCannotBeSaved_data();
+    void exitEndsWhenTheSizeCannotBeSaved();
     void farewellTexts();
     void companionPrograms_data();
     void companionPrograms();
@@ -115,7 +122,10 @@ private slots:
     void passwordCommand();
     void openDataFolder_data();
     void openDataFolder();
+    void openingAFolderWritesNoFontSize();
     void showFromSettings();
+    void savedFrameOffEveryScreen_data();
+    void savedFrameOffEveryScreen();
     void screenshot();
 };
 
@@ -419,6 +429,44 @@ void MainWindowTest::exitSequence() {
     QCOMPARE(ReadIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainLeft"), -1), saved ? frame.x() : -1);
 }
 
+void MainWindowTest::exitEndsWhenTheSizeCannotBeSaved_data() {
+    QTest::addColumn<bool>("fullDisk");  // else Kestrow.ini is a folder: it can neither be read nor written
+    QTest::newRow("full disk") << true;
+    QTest::newRow("settings file is a folder") << false;
+}
+
+// Both stand-ins for a file that cannot be written hold for root as well: the file-size limit of the
+// process (a full disk) and a folder in the file's place.
+void MainWindowTest::exitEndsWhenTheSizeCannotBeSaved() {
+    QFETCH(bool, fullDisk);
+    Fixture f;
+    const QString ini = f.folder.file(QStringLiteral("Kestrow.ini"));
+    if (fullDisk)
+        WriteIniBool(QStringLiteral("User"), U("起動"), false);
+    else
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("Kestrow.ini")));
+    const QByteArray before = f.folder.read(QStringLiteral("Kestrow.ini"));
+    f.main.FarewellRandom = [] { return 0; };
+    f.messages.answer(true);
+    QSignalSpy closed(&f.main, &MainWindow::Closed);
+
+    bool left = false;
+    {
+        std::optional<FullDisk> full;
+        if (fullDisk) full.emplace(before.size());
+        left = f.main.close();
+    }
+    QVERIFY(left);
+    QVERIFY(!f.main.isVisible());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.messages.shown.size(), 2);  // the farewell, then the one error
+    QCOMPARE(f.messages.shown[1].type, MsgType::Error);
+    const QString error = f.messages.shown[1].text;
+    QVERIFY2(error.startsWith(QDir::toNativeSeparators(ini)), qPrintable(error));
+    if (fullDisk) QCOMPARE(error, QDir::toNativeSeparators(ini) + U(" に書き込めません"));
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")), before);
+}
+
 void MainWindowTest::farewellTexts() {
     Fixture f;
     WriteIniString(QStringLiteral("Message"), U("終了1"), U("また明日"));
@@ -570,6 +618,43 @@ void MainWindowTest::openDataFolder() {
     QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("11"));
 }
 
+// Opening a folder shows its font size in the size box; only a size that differs from the file's is
+// written, so a fresh folder gains no Kestrow.ini and a folder that cannot be written says nothing.
+void MainWindowTest::openingAFolderWritesNoFontSize() {
+    Fixture f;
+    f.folder.write(QStringLiteral("Name.dat"), QByteArray());
+    f.main.OpenDataFolder();
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("9"));
+    QCOMPARE(FontSizeText, QStringLiteral("9"));
+    // Only the conversion flags of a fresh folder are written.
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
+
+    const QByteArray stored("[Font]\r\nSize = 11 \r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
+    f.folder.write(QStringLiteral("Kestrow.ini"), stored);
+    f.main.OpenDataFolder();
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("11"));
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")), stored);
+
+    // A folder under a plain file: no file in it can be written, whoever runs the test.
+    f.folder.write(QStringLiteral("plain"), QByteArray());
+    // The opening ends where the conversion flags cannot be stored.
+    DataDir = f.folder.file(QStringLiteral("plain")) + QLatin1Char('/');
+    QVERIFY(!Guarded([&] { f.main.OpenDataFolder(); }));
+    QCOMPARE(f.messages.texts().size(), 2);
+    QCOMPARE(f.messages.texts().first(), U("先に社員情報を登録して下さい。"));
+    QCOMPARE(f.messages.shown.last().type, MsgType::Error);
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("9"));
+
+    // A size the user chooses is still written, also the default one.
+    DataDir = f.folder.path();
+    f.main.OpenDataFolder();
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("9"));
+    QCOMPARE(Ini::FontSize(), QStringLiteral("9"));
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")),
+             QByteArray("[Font]\r\nSize=9\r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
+}
+
 void MainWindowTest::showFromSettings() {
     Fixture f;
     WriteIniBool(QStringLiteral("User"), U("起動"), false);
@@ -580,9 +665,43 @@ void MainWindowTest::showFromSettings() {
     f.main.ShowFromSettings();
     QCOMPARE(QRect(f.main.x(), f.main.y(), f.main.width(), f.main.height()), QRect(10, 20, 640, 480));
 
+    // Filling the work area: the frame, title bar included, covers it, as the window system has it.
     WriteIniBool(QStringLiteral("User"), U("起動"), true);
     f.main.ShowFromSettings();
-    QCOMPARE(f.main.geometry(), f.main.screen()->availableGeometry());
+    const QRect area = f.main.screen()->availableGeometry();
+    QCOMPARE(f.main.frameGeometry(), area);
+    QCOMPARE(f.main.windowHandle()->frameGeometry(), area);
+    QVERIFY(f.main.geometry() != area);  // the frame has a size here, so the inside is smaller
+    QVERIFY(area.contains(f.main.geometry()));
+}
+
+void MainWindowTest::savedFrameOffEveryScreen_data() {
+    QTest::addColumn<QRect>("saved");      // left, top, width, height
+    QTest::addColumn<bool>("pastRight");   // left counts from the screen's right edge
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("far off, up and right") << QRect(32767, -32767, 640, 480) << false << false;
+    QTest::newRow("just past the right edge") << QRect(0, 0, 640, 480) << true << false;
+    QTest::newRow("just above the top") << QRect(0, -480, 640, 480) << false << false;
+    QTest::newRow("mostly off, a corner shows") << QRect(-600, 100, 640, 480) << false << true;
+}
+
+// A saved frame that would lie on no screen gives way to the placement without saved values.
+void MainWindowTest::savedFrameOffEveryScreen() {
+    QFETCH(QRect, saved);
+    QFETCH(bool, pastRight);
+    QFETCH(bool, kept);
+    Fixture f;
+    const QRect screen = f.main.screen()->geometry();
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    if (pastRight) saved.translate(screen.right() + 1, 0);
+    WriteIniBool(QStringLiteral("User"), U("起動"), false);
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainLeft"), saved.x());
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainTop"), saved.y());
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainWidth"), saved.width());
+    WriteIniInteger(QStringLiteral("MainForm"), QStringLiteral("MainHeight"), saved.height());
+    f.main.ShowFromSettings();
+    const QRect shown(f.main.x(), f.main.y(), f.main.width(), f.main.height());
+    QCOMPARE(shown, kept ? saved : QRect(QPoint(0, 0), screen.size()));
 }
 
 void MainWindowTest::screenshot() {
@@ -601,6 +720,35 @@ void MainWindowTest::screenshot() {
     file->popup(f.main.mapToGlobal(QPoint(0, f.main.menuBar()->height())));
     QVERIFY(file->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window-file-menu.png")));
     file->hide();
+}
+
+// A working window's own menu stands in the main menu bar, before the window menu, only while that
+// window is the active one, and leaves when it closes.
+void MainWindowTest::mergedMenuFollowsTheActiveWindow() {
+    Fixture f;
+    f.registerDummy(WorkingKind::FixedPay, QStringLiteral("fixed"));
+    f.registerDummy(WorkingKind::Totals, QStringLiteral("totals"));
+    auto titles = [&] {
+        QStringList t;
+        for (QAction* a : f.main.menuBar()->actions()) t << a->text();
+        return t;
+    };
+    f.main.OpenWorkingWindow(WorkingKind::FixedPay);
+    Dummy* fixed = f.window(WorkingKind::FixedPay);
+    auto* menu = new QMenu(U("固定給(&K)"), fixed);
+    fixed->SetMergedMenu(menu);
+    QStringList shown = titles();
+    QCOMPARE(shown.count(U("固定給(&K)")), 1);
+    QCOMPARE(shown.indexOf(U("固定給(&K)")) + 1, shown.indexOf(U("ｳｨﾝﾄﾞｳ(&W)")));
+
+    f.main.OpenWorkingWindow(WorkingKind::Totals);
+    QVERIFY(!titles().contains(U("固定給(&K)")));
+    f.main.MdiArea()->setActiveSubWindow(fixed->SubWindow());
+    QCOMPARE(titles().count(U("固定給(&K)")), 1);
+
+    fixed->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!titles().contains(U("固定給(&K)")));
 }
 
 QTEST_MAIN(MainWindowTest)

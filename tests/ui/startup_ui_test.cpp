@@ -1,11 +1,15 @@
+#include "Codec.h"
 #include "Errors.h"
+#include "FloatingMenu.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "PanelButton.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
 #include "ScriptedMessages.h"
 #include "StartupSequence.h"
 #include "TestFolder.h"
+#include "VersionDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +20,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace kestrow;
@@ -29,7 +35,15 @@ void saveShot(QWidget& w, const QString& name) {
 }
 
 void writeIni(const TestFolder& folder, const QString& text) {
-    folder.write(QStringLiteral("Kestrow.ini"), text.toLatin1());
+    folder.write(QStringLiteral("Kestrow.ini"), Codec::encode(text));
+}
+
+// The title the window system shows: Qt's platform windows (X11, Wayland, Windows) append the
+// application's display name to a top-level title that does not already end with it.
+QString shownTitle(QWidget* w) {
+    const QString title = w->windowHandle()->title();
+    const QString name = QGuiApplication::applicationDisplayName();
+    return title.endsWith(name) ? title : title + QStringLiteral(" — ") + name;
 }
 
 }  // namespace
@@ -167,16 +181,69 @@ private slots:
         QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);
         QVERIFY(!MenuF);
         QVERIFY(msgs.saw(QStringLiteral("先に社員情報を登録して下さい。")));  // the real folder opening ran
+        // The tool bar's employee button opens the employee register of the started program.
+        QTest::mouseClick(MainF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
+        QCOMPARE(InfoFormState, 2);
     }
 
     void sequenceWithoutIniOpensFloatingMenu() {
         TestFolder folder;
         int asked = 0;
-        QVERIFY(StartProgram({folder.path(), [&] { ++asked; return std::optional<QString>(); }, [] {}}));
+        QVERIFY(StartProgram({folder.path(), [&] { ++asked; return std::optional<QString>(); }, {}}));
         QCOMPARE(asked, 0);
         QVERIFY(MainF);
         QVERIFY(MenuF);
         QVERIFY(!MainF->ToolBarShown());
+        // The start writes no settings but the conversion flags of the folder it opens.
+        QCOMPARE(folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
+        QTest::mouseClick(MenuF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
+    }
+
+    // A folder in place of the program folder's Kestrow.ini cannot be read, whoever runs the test.
+    void sequenceWithUnreadableIniStartsWithDefaults() {
+        TestFolder folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Kestrow.ini")));
+        folder.write(QStringLiteral("Name.Dat"), QByteArray());
+        ScriptedMessages msgs;
+        int asked = 0;
+        QVERIFY(StartProgram({folder.path(), [&] { ++asked; return std::optional<QString>(); }, {}}));
+        QCOMPARE(asked, 0);
+        QVERIFY(MainF && MainF->isVisible());
+        QVERIFY(MenuF && MenuF->isVisible());
+        QVERIFY(!MainF->ToolBarShown());
+        QCOMPARE(MainF->windowTitle(), QStringLiteral("Kestrow - "));
+        QCOMPARE(MainF->frameGeometry(), MainF->screen()->availableGeometry());
+        // The warning that the file cannot be read, then the error that the opening cannot store the
+        // folder's conversion flags in it.
+        QCOMPARE(msgs.shown.size(), 2);
+        QCOMPARE(msgs.shown[0].type, MsgType::Warning);
+        QCOMPARE(msgs.shown[1].type, MsgType::Error);
+        for (const ShownMessage& m : msgs.shown)
+            QVERIFY2(m.text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("Kestrow.ini")))), qPrintable(m.text));
+    }
+
+    void titlesAreTheCaptionsAsShown() {
+        TestFolder folder;
+        writeIni(folder, QString::fromUtf8("[社名]\r\n社名=山田商店\r\n"));
+        folder.write(QStringLiteral("Name.Dat"), QByteArray());
+        QVERIFY(StartProgram({folder.path(), [] { return std::optional<QString>(); }, {}}));
+        VersionDialog version;
+        version.show();
+        const struct {
+            QWidget* window;
+            QString caption;
+        } windows[] = {
+            {MainF, QString::fromUtf8("Kestrow - 山田商店")},
+            {MenuF, QString::fromUtf8("メニュー")},
+            {&version, QStringLiteral("version")},
+        };
+        for (const auto& w : windows) {
+            QVERIFY(w.window && w.window->windowHandle());
+            QCOMPARE(w.window->windowTitle(), w.caption);
+            QCOMPARE(shownTitle(w.window), w.caption);
+        }
     }
 
     void sequenceEndsSilentlyOnWrongPassword() {

@@ -1,0 +1,98 @@
+#include "FixedPayData.h"
+
+#include "Errors.h"
+#include "PayrollFiles.h"
+#include "RecordFile.h"
+#include "TextFormats.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+const QByteArray SaveMonth = QByteArrayLiteral("Save");
+
+// Values 1 to 11 and 13 to 23 of a pay record, for the 22 fixed-pay texts.
+int valueNumber(int index) { return index < 11 ? index + 1 : index + 2; }
+
+bool isFixedPayOf(const PayRecord& r, int32_t id) { return r.id == id && r.month.bytes == SaveMonth; }
+
+}  // namespace
+
+bool HourlyWageFits(const QString& wageText) { return DigitsOnly(wageText).size() <= HourlyWageDigits; }
+
+FixedPayRecord BuildFixedPayRecord(const QString& category, const QString& idText, const FixedPayValues& values,
+                                   const QString& wageText) {
+    FixedPayRecord record;
+    record.category.setText(category);
+    record.id = IdNumber(idText);
+    record.year.setText(DigitsOnly(wageText).left(HourlyWageDigits));
+    record.month.setBytes(SaveMonth);
+    for (int i = 0; i < FixedPayValueCount; ++i) {
+        const QString& text = values[size_t(i)];
+        record.setValue(valueNumber(i), text == QLatin1String("0") ? QString() : text);
+    }
+    return record;
+}
+
+FixedPayValues FixedPayFieldTexts(const FixedPayRecord& record) {
+    FixedPayValues texts;
+    for (int i = 0; i < FixedPayValueCount; ++i) texts[size_t(i)] = record.value(valueNumber(i));
+    return texts;
+}
+
+std::optional<FixedPayRecord> FindFixedPayRecord(int32_t id) {
+    return RecordFile::findFirst<PayRecord>(KestrowDatPath(), [&](const PayRecord& r) { return isFixedPayOf(r, id); });
+}
+
+bool DeleteFixedPayRecord(int32_t id) {
+    return RecordFile::deleteFirst<PayRecord>(KestrowDatPath(), [&](const PayRecord& r) { return isFixedPayOf(r, id); });
+}
+
+QStringList CategoryIdList(const QString& category, bool leaveOutRetired) {
+    return CategoryIdList(RecordFile::readAll<InfoRecord>(InfoFilePath()), category, leaveOutRetired);
+}
+
+QStringList CategoryIdList(const QList<InfoRecord>& records, const QString& category, bool leaveOutRetired) {
+    QStringList ids;
+    QHash<QByteArray, bool> retired;  // by ID: the state of its first record
+    for (const InfoRecord& r : records) {
+        if (!retired.contains(r.id.bytes)) retired.insert(r.id.bytes, r.hasLeft());
+        if (r.category.text() == category) ids.append(r.id.text());
+    }
+    std::sort(ids.begin(), ids.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    if (leaveOutRetired) {
+        QStringList kept;
+        for (const QString& id : ids) {
+            const auto bytes = Codec::canEncode(id) ? Codec::encode(id) : QByteArray();
+            if (!retired.value(bytes, false)) kept.append(id);
+        }
+        ids = kept;
+    }
+    return ids;
+}
+
+std::optional<int32_t> MayToJulyAverage(const QString& yearText, int32_t id) {
+    try {
+        CheckYearText(yearText);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+    const QList<PayRecord> records = RecordFile::readAll<PayRecord>(PayFilePath(yearText));
+    int64_t sum = 0;
+    int count = 0;
+    for (const PayRecord& r : records) {
+        if (r.id != id || r.month.bytes.size() != 1) continue;
+        const int32_t month = ParseAmount(r.month.text());
+        if (month < 5 || month > 7) continue;
+        sum += ParseAmount(r.value(12));
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return Round(double(sum) / count + 0.0001);
+}
+
+}  // namespace kestrow

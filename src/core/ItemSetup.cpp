@@ -1,0 +1,30 @@
+#include "ItemSetup.h"
+
+#include "Codec.h"
+#include "Globals.h"
+#include "SettingKeys.h"
+#include "Settings.h"
+#include "TextFormats.h"
+
+namespace kestrow {
+
+bool IsRegularEmployment(const QString& item2Name) { return item2Name.contains(QStringLiteral("時間")); }
+
+bool ItemNameHasDigits(const QString& name) { return ParseAmount(name) > 0; }
+
+int FirstNameWithDigits(const ItemNameTexts& names) {
+    for (int i = 1; i < int(names.size()); ++i)
+        if (ItemNameHasDigits(names[size_t(i)])) return i;
+    return -1;
+}
+
+void SaveCategoryItems(const QString& category, const ItemNameTexts& names, const QString& displayName) {
+    CategoryKey = QStringLiteral("区分") + category;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (Ini::Key::ItemNameKeys[i].written)
+            ItemNames[i] = Codec::decode(Codec::leftBytes(names[i], Ini::Key::ItemNameBytes));
+    WriteItemNames();
+    Ini::WriteCategoryDisplayName(CategoryKey, displayName);
+}
+
+}  // namespace kestrow
