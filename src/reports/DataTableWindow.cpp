@@ -98,11 +98,9 @@ DataTableWindow::DataTableWindow(MainWindow* main, int left, int top) : WorkingW
         const auto inGrid = [this](QWidget* w) { return w && (w == grid_ || grid_->isAncestorOf(w)); };
         if (inGrid(old) && now && !inGrid(now) && isAncestorOf(now)) Guarded([this] { OnGridExit(); });
     });
+    // After the working window's own activation (which shows the table menu and runs FormActivate).
     connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        const bool mine = w && w == SubWindow();
-        if (tableMenu_) tableMenu_->menuAction()->setVisible(mine);
-        if (helpMenu_) helpMenu_->menuAction()->setVisible(mine);
-        if (mine && lastActive_ != w) Guarded([this] { FormActivate(); });
+        if (w) ShowHelpMenu(w == SubWindow());
         if (w) lastActive_ = w;
     });
     SubWindow()->installEventFilter(this);
@@ -486,15 +484,23 @@ void DataTableWindow::BuildMenus() {
                              "clearCellsMainAction", "bonusPremiumMainAction"})
         Action(role)->setEnabled(false);
 
-    // Merged into the main window's menu bar before its window menu, shown while this window is active.
+    // Both menus join the main window's menu bar before its window menu while this window is active.
+    SetMergedMenu(tableMenu_);
+}
+
+void DataTableWindow::ShowHelpMenu(bool shown) {
     QMenuBar* bar = MainForm()->menuBar();
+    QAction* mine = helpMenu_->menuAction();
+    const bool present = bar->actions().contains(mine);
+    if (!shown) {
+        if (present) bar->removeAction(mine);
+        return;
+    }
+    if (present) return;
     QAction* before = nullptr;
     for (QAction* a : bar->actions())
-        if (a->text() == U("ｳｨﾝﾄﾞｳ(&W)")) before = a;
-    bar->insertMenu(before, tableMenu_);
-    bar->insertMenu(before, helpMenu_);
-    tableMenu_->menuAction()->setVisible(false);
-    helpMenu_->menuAction()->setVisible(false);
+        if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
+    bar->insertAction(before, mine);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,7 +577,9 @@ void DataTableWindow::showEvent(QShowEvent* event) {
     });
 }
 
-void DataTableWindow::FormActivate() {
+bool DataTableWindow::FormActivate() {
+    // Only a change of the active window counts, not the main window's own return to the front.
+    if (lastActive_ == SubWindow()) return true;
     monthBox_->setFocus();
     if (!monthBox_->currentText().isEmpty() && refreshBox_->isChecked()) {
         RunPanel([this] {
@@ -582,6 +590,7 @@ void DataTableWindow::FormActivate() {
     }
     GridRowHeight = Ini::read(Ini::Key::DataRowHeight);
     ApplyRowHeights();
+    return true;
 }
 
 bool DataTableWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -598,6 +607,7 @@ void DataTableWindow::resizeEvent(QResizeEvent* event) {
 void DataTableWindow::WriteFormHeight() { Ini::writeInteger(Ini::Key::DataFormHeight, SubWindow()->height()); }
 
 void DataTableWindow::FormClose() {
+    ShowHelpMenu(false);
     DataFormOpen = 0;
     created_ = false;
     if (PanelButton* b = MainForm()->WorkingButton(WorkingKind::DataTable)) {

@@ -118,6 +118,7 @@ public:
     QAction* Action(const char* role) const;
 
 protected:
+    bool FormActivate() override;
     void FormClose() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -125,7 +126,7 @@ protected:
 
 private:
     void FormCreate(int left, int top);
-    void FormActivate();
+    void ShowHelpMenu(bool shown);
     void BuildPanel();
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* role, const char* caption, void (DataTableWindow::*handler)());

@@ -163,7 +163,7 @@ void DataTableWindowTest::opensOnceAndClosesItsCount() {
     // Its menu is merged into the main window's menu bar while it is active.
     QAction* menu = w->findChild<QMenu*>(QStringLiteral("tableMenu"))->menuAction();
     QVERIFY(f.main.menuBar()->actions().contains(menu));
-    QVERIFY(menu->isVisible());
+    QVERIFY(f.main.menuBar()->actions().contains(w->findChild<QMenu*>(QStringLiteral("dataHelpMenu"))->menuAction()));
 
     w->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
