@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QBitmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -70,6 +71,7 @@ CalendarDialog::CalendarDialog(QWidget* owner) : QDialog(owner) {
 
     grid_ = new QCalendarWidget(this);
     grid_->setObjectName(QStringLiteral("calendarGrid"));
+    grid_->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     grid_->setFirstDayOfWeek(Qt::Sunday);
     grid_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     grid_->setNavigationBarVisible(false);
@@ -88,7 +90,9 @@ CalendarDialog::CalendarDialog(QWidget* owner) : QDialog(owner) {
 
     book_ = new QLabel(this);
     book_->setObjectName(QStringLiteral("bookImage"));
-    book_->setPixmap(QPixmap::fromImage(AccessoryGlyphImage(AccessoryGlyph::Book).scaled(Trunc(32 * s), Trunc(32 * s))));
+    QPixmap bookPicture = QPixmap::fromImage(AccessoryGlyphImage(AccessoryGlyph::Book).scaled(Trunc(32 * s), Trunc(32 * s)));
+    bookPicture.setMask(bookPicture.createMaskFromColor(QColor(128, 128, 0)));  // the olive ground is transparent
+    book_->setPixmap(bookPicture);
     book_->setGeometry(Trunc(124 * s), Trunc(2 * s), Trunc(32 * s), Trunc(32 * s));
 
     const auto button = [&](const char* name, const QString& caption, const QString& hint, int glyph, QRect at,
