@@ -218,8 +218,10 @@ void MemoEditorTest::insertionsAndThePopupMenu() {
     QVERIFY(f.action(popup, "imeAction")->isChecked());
     f.action(popup, "imeAction")->trigger();
     QCOMPARE(Ini::MemoIme(), false);
-    memo->Editor()->setFocus();
-    QVERIFY(!memo->Editor()->testAttribute(Qt::WA_InputMethodEnabled) || !Ini::MemoIme());
+    QTest::mouseClick(memo->Editor()->viewport(), Qt::LeftButton);  // a press in the editor sets its input method
+    QVERIFY(!memo->Editor()->testAttribute(Qt::WA_InputMethodEnabled));
+    f.action(popup, "imeAction")->trigger();
+    QVERIFY(memo->Editor()->testAttribute(Qt::WA_InputMethodEnabled));
     f.action(popup, "clearAction")->trigger();
     QCOMPARE(memo->Editor()->toPlainText(), QString());
     f.action(popup, "weekdayAction")->trigger();
