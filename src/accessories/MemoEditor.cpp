@@ -6,6 +6,7 @@
 #include "ByteLimitedEdit.h"
 #include "EmployeeLookup.h"
 #include "Globals.h"
+#include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
 #include "PhoneListDialog.h"
@@ -13,6 +14,7 @@
 #include "TextFormats.h"
 #include "WordListDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -65,6 +67,17 @@ MemoEditor::MemoEditor()
     setObjectName(QStringLiteral("MemoEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildWindow();
+    // F1 opens the memo editor's help topic.
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("helpAction"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [] {
+        Guarded([] {
+            if (MainF) MainF->OpenHelp(40);
+        });
+    });
 }
 
 MemoEditor::~MemoEditor() {

@@ -106,6 +106,13 @@ void MemoEditorTest::opensOnceFromTheMainWindow() {
     QCOMPARE(MemoF->DocumentBox()->currentText(), QStringLiteral("MyMemo"));
     QCOMPARE(YearText, QStringLiteral("2024"));
 
+    // F1 goes to the help file (not in the program folder here, which the main window says).
+    MainWindow* previousMain = MainF;
+    MainF = &main;
+    MemoF->findChild<QAction*>(QStringLiteral("helpAction"))->trigger();
+    MainF = previousMain;
+    QVERIFY(f.messages.saw(QStringLiteral("Kestrow.hlp が同じフォルダにありません")));
+
     MemoEditor* first = MemoF;
     first->showMinimized();
     f.button(&main, "memoButton")->clicked();
