@@ -5,11 +5,13 @@
 #include "Globals.h"
 #include "ItemSetupWindow.h"
 #include "SettingKeys.h"
+#include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
+#include "SalaryWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,14 +24,16 @@ namespace {
 // Ends the message loop once the main window has closed, whatever other windows are still open.
 QPointer<MainWindow> createdMain;
 
-// The working windows the main window's commands open.
-void RegisterWorkingWindows(MainWindow* main) {
-    main->RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
-
-    main->RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
-}
-
 }  // namespace
+
+void RegisterWorkingWindows(MainWindow& main) {
+    main.RegisterWorkingWindow(WorkingKind::EmployeeRegister,
+                               [](MainWindow* m) -> WorkingWindow* { return new EmployeeRegisterWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
+    // Salary entry.
+    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+}
 
 bool StartProgram(const StartupSteps& steps) {
     SetProgramFolders(steps.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -49,7 +53,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     MainF = new MainWindow;
     createdMain = MainF;
-    RegisterWorkingWindows(MainF);
+    RegisterWorkingWindows(*MainF);
     QObject::connect(MainF, &MainWindow::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     MainF->ShowFromSettings();
 

@@ -14,6 +14,11 @@ struct StartupSteps {
     std::function<void()> openDataFolder;   // empty: the main window's OpenDataFolder
 };
 
+class MainWindow;
+
+// Gives the main window the factories of the working windows that its commands open.
+void RegisterWorkingWindows(MainWindow& main);
+
 // From the program folder to the tool bar or the floating menu; the main window then exists in
 // MainF. False when the password ended the start (no window was created).
 bool StartProgram(const StartupSteps& steps = {});

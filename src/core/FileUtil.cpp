@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -17,6 +18,26 @@
 namespace kestrow {
 
 namespace FileUtil {
+
+namespace {
+
+int scopeDepth = 0;
+QHash<QString, QByteArray> kept;  // content read inside the open scopes, by path
+std::function<void(const QString&)> readObserver;
+
+QByteArray readFromDisk(const QString& path, qint64 maxBytes);
+
+}  // namespace
+
+ReadScope::ReadScope() { ++scopeDepth; }
+
+ReadScope::~ReadScope() {
+    if (--scopeDepth == 0) kept.clear();
+}
+
+void ForgetReads() { kept.clear(); }
+
+void SetReadObserver(std::function<void(const QString& path)> observer) { readObserver = std::move(observer); }
 
 QString resolve(const QString& dir, const QString& name) {
     const QString direct = dir + name;
@@ -38,6 +59,19 @@ QString resolvePath(const QString& path) {
 bool existsIn(const QString& dir, const QString& name) { return QFileInfo::exists(resolve(dir, name)); }
 
 QByteArray readAll(const QString& path, qint64 maxBytes) {
+    if (scopeDepth > 0) {
+        const auto at = kept.constFind(path);
+        if (at != kept.constEnd() && at.value().size() <= maxBytes) return at.value();
+    }
+    if (readObserver && QFileInfo::exists(path)) readObserver(path);
+    QByteArray content = readFromDisk(path, maxBytes);
+    if (scopeDepth > 0) kept.insert(path, content);
+    return content;
+}
+
+namespace {
+
+QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
     const QByteArray name = QFile::encodeName(path);
     const QString shown = QDir::toNativeSeparators(path);
     const auto unreadable = [&] { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); };
@@ -97,7 +131,10 @@ QByteArray readAll(const QString& path, qint64 maxBytes) {
     return content;
 }
 
+}  // namespace
+
 void writeAtomic(const QString& path, const QByteArray& content) {
+    ForgetReads();
     QSaveFile f(path);
     const QString fail = QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(path));
     if (!f.open(QIODevice::WriteOnly)) throw IoError(fail);

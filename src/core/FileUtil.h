@@ -3,6 +3,7 @@
 // written whole beside the old one and renamed over it.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace kestrow {
 
@@ -36,6 +37,23 @@ QByteArray readAll(const QString& path, qint64 maxBytes);
 // Writes the whole content beside the file and renames it over it; throws IoError on any failure,
 // leaving the old file whole.
 void writeAtomic(const QString& path, const QByteArray& content);
+
+// While a ReadScope exists, readAll reads each file once: a second read of the same path gives the
+// content read first (or its absence). Any write through this unit or RecordFile drops what was
+// kept. Scopes nest; the content goes with the outermost one. A command that looks several things
+// up in the same files (selecting an employee, loading a month) runs inside one.
+class ReadScope {
+public:
+    ReadScope();
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+// Drops the content kept by the open scopes (called by every writer).
+void ForgetReads();
+// Called with the path of every file that readAll actually opens (tests count reads with it);
+// nullptr removes it.
+void SetReadObserver(std::function<void(const QString& path)> observer);
 
 // The folder of a path with a trailing "/".
 QString folderOf(const QString& path);

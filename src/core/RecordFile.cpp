@@ -40,6 +40,7 @@ QByteArray readWholeRecords(const QString& path, int recordSize) {
 }
 
 void writeImageAt(const QString& path, int recordSize, qsizetype index, const QByteArray& image) {
+    FileUtil::ForgetReads();
     const QString file = FileUtil::resolvePath(path);
     const QString fail = QStringLiteral("%1 に書き込めません").arg(shown(file));
     QFile f(file);

@@ -24,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -80,12 +79,12 @@ void FixedPayWindow::BuildForm() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(U("固定給(&K)"));
+    auto* menu = new QMenu(U("固定給(&K)"), this);
+    menu->setObjectName(QStringLiteral("fixedPayMenu"));
     saveAction_ = menu->addAction(U("固定給登録"));
     saveAction_->setObjectName(QStringLiteral("saveAction"));
     ConnectCommand(saveAction_, &QAction::triggered, this, &FixedPayWindow::SaveFixedPay);
-    outer->setMenuBar(menuBar);
+    SetMergedMenu(menu);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace kestrow {
 
@@ -38,14 +40,44 @@ WorkingWindow::~WorkingWindow() {
         if (int* state = StateWordOf(kind_)) *state = 0;
 }
 
+void WorkingWindow::SetMergedMenu(QMenu* menu) {
+    ShowMergedMenu(false);
+    mergedMenu_ = menu;
+    if (main_->MdiArea()->activeSubWindow() == sub_) ShowMergedMenu(true);
+}
+
+void WorkingWindow::ShowMergedMenu(bool shown) {
+    if (!mergedMenu_) return;
+    QMenuBar* bar = main_->menuBar();
+    QAction* mine = mergedMenu_->menuAction();
+    const bool present = bar->actions().contains(mine);
+    if (!shown) {
+        if (present) bar->removeAction(mine);
+        return;
+    }
+    if (present) return;
+    QAction* before = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
+    bar->insertAction(before, mine);
+}
+
 void WorkingWindow::Activated(QMdiSubWindow* window) {
+    if (window != sub_ || closing_) {
+        if (window) ShowMergedMenu(false);  // another window's menu takes the place
+        return;
+    }
+    ShowMergedMenu(true);
+    bool advance = true;
+    Guarded([&] { advance = FormActivate(); });
     int* state = StateWordOf(kind_);
-    if (window && window == sub_ && state && *state == 1) *state = 2;  // compares addresses only
+    if (advance && state && *state == 1) *state = 2;
 }
 
 void WorkingWindow::Closed() {
     closing_ = true;
     if (int* state = StateWordOf(kind_)) *state = 0;
+    ShowMergedMenu(false);
     if (kind_ != WorkingKind::DataTable)
         if (PanelButton* button = main_->WorkingButton(kind_)) button->setCaptionColor(QColor(0, 0, 255));
     Guarded([this] { FormClose(); });

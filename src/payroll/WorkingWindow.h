@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class QMenu;
 
 namespace kestrow {
 
@@ -47,6 +48,12 @@ public:
     virtual void SetGridFont(const QFont& font) { Q_UNUSED(font); }
     virtual void SetGridFontSize(int points) { Q_UNUSED(points); }
     virtual void SetGridFontName(const QString& name) { Q_UNUSED(name); }
+    // The window's own menu, shown in the main window's menu bar (before its window menu) while
+    // this window is the active one, and taken out again when another window becomes active or
+    // this one closes. The menu stays the window's.
+    void SetMergedMenu(QMenu* menu);
+    QMenu* MergedMenu() const { return mergedMenu_; }
+
     // Salary entry: sets the month box to the text and runs the month change.
     virtual void SetMonthText(const QString& month) { Q_UNUSED(month); }
     // The settings window has stored `settings`: MainWindow::ApplySettingsToWindows calls this on
@@ -58,6 +65,9 @@ public:
     virtual void ApplySettings(const SettingsForm& settings) { Q_UNUSED(settings); }
 
 protected:
+    // The window's own activation, each time it becomes the active child, before its state word
+    // moves from 1 to 2; false keeps the word at 1.
+    virtual bool FormActivate() { return true; }
     // Asked before the window closes; false keeps it open.
     virtual bool CloseQuery() { return true; }
     // The window's own closing, after the state word and the button colour (the data table keeps
@@ -68,12 +78,14 @@ protected:
 
 private:
     void Activated(QMdiSubWindow* window);
+    void ShowMergedMenu(bool shown);
     void Closed();
 
     WorkingKind kind_;
     MainWindow* main_;
     QMdiSubWindow* sub_;  // the frame, which owns the window and outlives it
     bool closing_ = false;
+    QMenu* mergedMenu_ = nullptr;
 };
 
 }  // namespace kestrow

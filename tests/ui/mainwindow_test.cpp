@@ -104,6 +104,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void menuAndToolBarCaptions();
     void openOrRaiseProtocol();
+    void mergedMenuFollowsTheActiveWindow();
     void salaryNeedsEmployeeNames();
     void fontSpin_data();
     void fontSpin();
@@ -714,6 +715,35 @@ void MainWindowTest::screenshot() {
     file->popup(f.main.mapToGlobal(QPoint(0, f.main.menuBar()->height())));
     QVERIFY(file->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window-file-menu.png")));
     file->hide();
+}
+
+// A working window's own menu stands in the main menu bar, before the window menu, only while that
+// window is the active one, and leaves when it closes.
+void MainWindowTest::mergedMenuFollowsTheActiveWindow() {
+    Fixture f;
+    f.registerDummy(WorkingKind::FixedPay, QStringLiteral("fixed"));
+    f.registerDummy(WorkingKind::Totals, QStringLiteral("totals"));
+    auto titles = [&] {
+        QStringList t;
+        for (QAction* a : f.main.menuBar()->actions()) t << a->text();
+        return t;
+    };
+    f.main.OpenWorkingWindow(WorkingKind::FixedPay);
+    Dummy* fixed = f.window(WorkingKind::FixedPay);
+    auto* menu = new QMenu(U("固定給(&K)"), fixed);
+    fixed->SetMergedMenu(menu);
+    QStringList shown = titles();
+    QCOMPARE(shown.count(U("固定給(&K)")), 1);
+    QCOMPARE(shown.indexOf(U("固定給(&K)")) + 1, shown.indexOf(U("ｳｨﾝﾄﾞｳ(&W)")));
+
+    f.main.OpenWorkingWindow(WorkingKind::Totals);
+    QVERIFY(!titles().contains(U("固定給(&K)")));
+    f.main.MdiArea()->setActiveSubWindow(fixed->SubWindow());
+    QCOMPARE(titles().count(U("固定給(&K)")), 1);
+
+    fixed->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!titles().contains(U("固定給(&K)")));
 }
 
 QTEST_MAIN(MainWindowTest)

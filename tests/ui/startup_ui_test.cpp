@@ -3,6 +3,7 @@
 #include "FloatingMenu.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "PanelButton.h"
 #include "SplashWindow.h"
 #include "PasswordDialog.h"
 #include "ScriptedMessages.h"
@@ -180,6 +181,10 @@ private slots:
         QCOMPARE(MainF->findChild<QWidget*>(QStringLiteral("toolBarPanel"))->height(), 32);
         QVERIFY(!MenuF);
         QVERIFY(msgs.saw(QStringLiteral("先に社員情報を登録して下さい。")));  // the real folder opening ran
+        // The tool bar's employee button opens the employee register of the started program.
+        QTest::mouseClick(MainF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
+        QCOMPARE(InfoFormState, 2);
     }
 
     void sequenceWithoutIniOpensFloatingMenu() {
@@ -191,6 +196,8 @@ private slots:
         QVERIFY(MenuF);
         QVERIFY(!MainF->ToolBarShown());
         QVERIFY(!folder.exists(QStringLiteral("Kestrow.ini")));  // the start writes no settings
+        QTest::mouseClick(MenuF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
+        QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
     }
 
     // A folder in place of the program folder's Kestrow.ini cannot be read, whoever runs the test.
