@@ -16,12 +16,14 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
+#include "SalaryWindow.h"
 #include "ScriptedMessages.h"
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "SettingsDialog.h"
 #include "ShadowLabel.h"
 #include "SpinButton.h"
+#include "StartupSequence.h"
 #include "TestFolder.h"
 #include "TextFormats.h"
 #include "UserInfoDialog.h"
@@ -120,6 +122,7 @@ private slots:
     void closingQuestion();
     void failedSaveKeepsTheWindowOpen();
     void salaryWindowGetsTheStoredSettings();
+    void salaryWindowPanelsAndUserInfoCommand();
     void helpButtons();
     void footerBoxFollowsTheFooter();
     void userInfoSaveShowsTheCompanyName();
@@ -402,6 +405,36 @@ void SettingsDialogTest::salaryWindowGetsTheStoredSettings() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.press(d->saveButton);  // a closed window is left alone
     QCOMPARE(InputFormState, 0);
+}
+
+// The program's own salary window, as the program registers it.
+void SettingsDialogTest::salaryWindowPanelsAndUserInfoCommand() {
+    Fixture f;
+    RegisterWorkingWindows(f.main);
+    f.main.OpenWorkingWindow(WorkingKind::SalaryEntry);
+    auto* salary = static_cast<SalaryWindow*>(f.main.WindowOf(WorkingKind::SalaryEntry));
+    QVERIFY(salary);
+    QVERIFY(ShowWorkData);
+    QVERIFY(salary->WorkDayPanel()->isVisibleTo(salary));
+    QVERIFY(salary->workSaveButton->isVisibleTo(salary));
+    QVERIFY(!salary->labourSaveButton->isVisibleTo(salary));
+
+    SettingsDialog* d = f.open();
+    f.click(d->workDataBox);
+    f.click(d->labourInsuranceBox);
+    f.press(d->saveButton);
+    QVERIFY(!salary->WorkDayPanel()->isVisibleTo(salary));
+    QVERIFY(!salary->workSaveButton->isVisibleTo(salary));
+    for (QWidget* shown : std::initializer_list<QWidget*>{salary->labourSaveButton, salary->accidentInsuredBox, salary->elderlyBox})
+        QVERIFY(shown->isVisibleTo(salary));
+    QCOMPARE(salary->saveButton->toolTip(), U("給与・労働保険データを登録"));  // the activation ran again
+    d->close();
+
+    bool opened = false;
+    Fixture::whenModal<UserInfoDialog>([&](UserInfoDialog*) { opened = true; });
+    QVERIFY(salary->OpenUserInfo);
+    salary->OpenUserInfo();
+    QVERIFY(opened);
 }
 
 void SettingsDialogTest::helpButtons() {
