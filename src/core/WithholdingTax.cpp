@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
 
 namespace kestrow {
 
@@ -18,10 +21,50 @@ using namespace SalaryField;
 ExactDecimal decimal(const Real6& r) { return ExactDecimal::fromReal(r); }
 ExactDecimal constant(const char* text) { return ExactDecimal::fromText(QString::fromLatin1(text)); }
 
+// The tables are shipped, read-only files that the bonus rate look-up reads at every change of the
+// previous month's taxable amount: a table is kept while its file is the same file, unchanged
+// (device, inode, size, change and modification times), so a keystroke reads no file.
+struct TableStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    timespec modified{};
+    bool operator==(const TableStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<TableStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return TableStamp{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
+}
+
+template <class T>
+struct CachedTable {
+    TableStamp stamp;
+    QList<T> records;
+};
+
+template <class T>
+QHash<QString, CachedTable<T>>& tableCache() {
+    static QHash<QString, CachedTable<T>> cache;
+    return cache;
+}
+
 template <class T>
 std::optional<QList<T>> readTaxTable(const QString& fileName) {
     const QString path = FileUtil::resolve(ProgramDir, fileName);
     if (!QFileInfo::exists(path)) return std::nullopt;
+    const std::optional<TableStamp> stamp = stampOf(path);
+    auto& cache = tableCache<T>();
+    if (stamp) {
+        const auto kept = cache.constFind(path);
+        if (kept != cache.constEnd() && kept->stamp == *stamp) return kept->records;
+    }
     QByteArray bytes;
     try {
         bytes = FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
@@ -36,6 +79,8 @@ std::optional<QList<T>> readTaxTable(const QString& fileName) {
                                 .arg(bytes.size()));
     QList<T> records;
     for (qsizetype at = 0; at < bytes.size(); at += T::Size) records.append(T::unpack(bytes.constData() + at));
+    // Kept only when the file did not change while it was read.
+    if (stamp && stampOf(path) == stamp) cache.insert(path, CachedTable<T>{*stamp, records});
     return records;
 }
 

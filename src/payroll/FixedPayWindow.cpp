@@ -1,5 +1,7 @@
 #include "FixedPayWindow.h"
 
+#include "FileUtil.h"
+
 #include "ByteLimitedEdit.h"
 #include "Codec.h"
 #include "EmployeeLookup.h"
@@ -350,6 +352,7 @@ void FixedPayWindow::LoadIdList(const QList<InfoRecord>* infos) {
 }
 
 void FixedPayWindow::OnCategoryChanged() {
+    FileUtil::ReadScope once;  // each file the switch needs is read once
     LoadIdList();
     SetStatus(U("ID を入力して下さい"));
     {
@@ -379,6 +382,7 @@ void FixedPayWindow::OnIdChanged() {
 }
 
 void FixedPayWindow::SelectEmployee() {
+    FileUtil::ReadScope once;  // each file the selection needs is read once
     SetStatus(state_->text());
     ClearFields();
     QString id = idBox_->currentText();

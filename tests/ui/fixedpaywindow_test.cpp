@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -257,8 +259,16 @@ void FixedPayWindowTest::idEntryFaults() {
 
 void FixedPayWindowTest::employeeOfAnotherCategorySwitchesTheList() {
     Fixture f;
+    Ini::write(Ini::Key::RetiredDisplay, QStringLiteral("0"));  // a settings file to read
     f.open();
+    // The switch reads each file it needs once (the settings file too, for all the item names).
+    QHash<QString, int> reads;
+    FileUtil::SetReadObserver([&](const QString& path) { ++reads[QFileInfo(path).fileName()]; });
     f.typeId("003");
+    FileUtil::SetReadObserver(nullptr);
+    QVERIFY(!reads.isEmpty());
+    for (auto it = reads.cbegin(); it != reads.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 read %2 times").arg(it.key()).arg(it.value())));
     QCOMPARE(f.window->CategoryBox()->currentText(), QStringLiteral("2"));
     QCOMPARE(f.window->IdBox()->count(), 1);
     QCOMPARE(f.window->IdBox()->currentText(), QStringLiteral("003"));

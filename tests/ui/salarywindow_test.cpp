@@ -493,6 +493,14 @@ void SalaryWindowTest::bonusPreviousMonthAndRate() {
     QCOMPARE(f.text(PreviousTaxable), U("250,000"));
     QCOMPARE(f.text(BonusRate), *LookupBonusRate(U("2"), 250000));
 
+    // Typing the previous month's amount looks the rate up again at every keystroke, from the
+    // table already read: no file is read.
+    f.reads.clear();
+    f.type(PreviousTaxable, "400000");
+    QCOMPARE(f.text(BonusRate), *LookupBonusRate(U("2"), 400000));
+    QVERIFY2(f.reads.isEmpty(), qPrintable(QStringList(f.reads.keys()).join(QLatin1Char(' '))));
+    f.type(PreviousTaxable, "250000");
+
     // The bonus is taxed at that rate.
     f.type(BasicPay, "500000");
     w->Calculate();
