@@ -116,8 +116,8 @@ public slots:
     void OpenMemoEditor();       // memo editor
     void NewStickyNote();             // new sticky note
     // The user-information dialog, modal, released after it closes. The salary window's command
-    // (right mouse button on its picture) opens it through this:
-    //   salary->OpenUserInfo = [main] { main->OpenUserInfo(); };
+    // (right mouse button on its picture) opens it through this: RegisterWorkingWindows sets
+    // SalaryWindow::OpenUserInfo to call it.
     void OpenUserInfo();
     // Help.
     void ShowHelpContents();
