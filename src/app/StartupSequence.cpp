@@ -10,6 +10,8 @@
 #include "Messages.h"
 #include "Settings.h"
 #include "SplashWindow.h"
+#include "TotalsWindow.h"
+#include "EmployeeListWindow.h"
 #include "PasswordDialog.h"
 #include "SalaryWindow.h"
 
@@ -37,6 +39,10 @@ void RegisterWorkingWindows(MainWindow& main) {
         salary->OpenUserInfo = [m] { m->OpenUserInfo(); };
         return salary;
     });
+
+    // Totals table and employee list.
+    main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 }
 
 bool StartProgram(const StartupSteps& steps) {

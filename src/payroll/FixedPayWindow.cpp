@@ -63,9 +63,6 @@ FixedPayWindow::FixedPayWindow(MainWindow* main) : WorkingWindow(WorkingKind::Fi
     }
     healthRatePermille_ = Ini::HealthInsuranceRate();
     pensionRatePermille10_ = Ini::PensionRate();
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == SubWindow()) Guarded([this] { OnActivated(); });
-    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,13 +297,14 @@ void FixedPayWindow::ApplyFieldFont() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void FixedPayWindow::OnActivated() {
+bool FixedPayWindow::FormActivate() {
     if (firstActivation_) {
         firstActivation_ = false;
         const QSignalBlocker quiet(categoryBox_);
         categoryBox_->setCurrentIndex(0);
     }
     LoadIdList();
+    return true;
 }
 
 void FixedPayWindow::ClearFields() {

@@ -31,6 +31,8 @@ public:
 
     void FitToMainForm() override;
     void ApplyFieldFont() override;
+    // Each activation: the first fills the form, every one relists the IDs where the window has them.
+    bool FormActivate() override;
 
     // The 29 fields: pay items 1 to 11 (0-10), deductions 1 to 11 (11-21), the monthly remuneration
     // (22), the standard amounts for health (23) and pension (24), their grades (25, 26), the name
@@ -71,7 +73,6 @@ private:
     bool EmployeeNotRegistered();
     void SetStatus(const QString& text, bool red = false);
 
-    void OnActivated();
     void OnCategoryChanged();
     void OnIdChanged();
     void OnIdEntered();

@@ -42,9 +42,6 @@ ItemSetupWindow::ItemSetupWindow(MainWindow* main) : WorkingWindow(WorkingKind::
     BuildForm();
     FitToMainForm();
     ApplyFieldFont();
-    connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == SubWindow()) Guarded([this] { OnActivated(); });
-    });
 }
 
 void ItemSetupWindow::BuildForm() {
@@ -198,11 +195,12 @@ void ItemSetupWindow::ShowItemNames() {
     (IsRegularEmployment(payFields_[1]->text()) ? regularButton_ : partTimeButton_)->setChecked(true);
 }
 
-void ItemSetupWindow::OnActivated() {
-    if (!loadOnActivation_) return;
+bool ItemSetupWindow::FormActivate() {
+    if (!loadOnActivation_) return true;
     ShowItemNames();
     loadOnActivation_ = false;
     payFields_[2]->setFocus();
+    return true;
 }
 
 void ItemSetupWindow::OnCategoryChanged() {

@@ -23,6 +23,8 @@ public:
 
     void FitToMainForm() override;
     void ApplyFieldFont() override;
+    // Each activation: the first fills the form, every one relists the IDs where the window has them.
+    bool FormActivate() override;
 
     QComboBox* CategoryBox() const { return categoryBox_; }
     QLineEdit* DisplayNameField() const { return displayName_; }
@@ -38,7 +40,6 @@ public:
 private:
     void BuildForm();
     void ShowItemNames();
-    void OnActivated();
     void OnCategoryChanged();
     void OnEmploymentTypeChosen();
     void MoveFocus(QWidget* from, int step);

@@ -73,8 +73,15 @@ public:
     // Hands the help file to the desktop's opener for a help context, or says that it is missing.
     void OpenHelp(int context);
 
-    // Brings the yearly backup folder of the data folder up to date (no messages).
-    void BackupToYearFolder();
+    // Brings the yearly backup folder of the data folder up to date without a question; a file that
+    // could not be copied or a folder that could not be created is reported. True when all went well.
+    bool BackupToYearFolder();
+
+    // Shows the folder chooser under the prompt and gives the chosen folder (empty on cancel).
+    std::function<QString(const QString& prompt)> ChooseFolder;
+    // Reference mode: the commands that write payroll data are disabled (menu, tool bar and floating
+    // menu) and refused, until the input folder is changed or the program folder is taken back.
+    bool ReferenceMode() const { return referenceMode_; }
 
     // The company name in the caption ("Kestrow - " and the name) and on the floating menu.
     void ShowCompanyName(const QString& name);
@@ -147,6 +154,12 @@ private:
     void FitFrameTo(const QRect& area);
     // Starts a companion program of the program folder; false when it is not there.
     bool StartCompanion(const QString& fileName);
+    // Enables or disables the commands that write payroll data (EnableDataControls).
+    void SetDataControlsEnabled(bool enabled);
+    // True, after saying so, when the command is refused because of reference mode.
+    bool RefusedInReferenceMode();
+    // Closes every open working window, each by its own closing; DataFormOpen := 0.
+    void CloseWorkingWindows();
     // The size and name changes after the font of step 3, from the grid steps on.
     void ApplyTableFont(const QFont& font);
 
@@ -161,6 +174,9 @@ private:
     QList<QAction*> windowFixed_;
     QAction* convertIdDatAction_ = nullptr;
     QAction* convertEmployeeDatAction_ = nullptr;
+    bool convertIdDatEnabled_ = false;
+    bool convertEmployeeDatEnabled_ = false;
+    bool referenceMode_ = false;
 
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;

@@ -1220,16 +1220,7 @@ void SalaryWindow::SaveWorkRecordAlone() {
     FromForm();
 }
 
-void SalaryWindow::ShowHelp(int context) {
-    Q_UNUSED(context);  // the desktop's opener shows the file from its beginning
-    const QString name = QStringLiteral("Kestrow.hlp");
-    if (!FileUtil::existsIn(ProgramDir, name)) {
-        ShowInformation(name + U(" が同じフォルダにありません"));
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FileUtil::resolve(ProgramDir, name))))
-        ShowWarning(name + U(" を開けません"));
-}
+void SalaryWindow::ShowHelp(int context) { MainForm()->OpenHelp(context); }
 
 // ---------------------------------------------------------------------------------------------
 // Keys, focus and mouse

@@ -1,0 +1,100 @@
+#include "ReportOutput.h"
+
+#include "CsvExport.h"
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Globals.h"
+#include "Messages.h"
+#include "PrinterSetup.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kestrow {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString saveDialog(QWidget* parent, const QString& suffix, const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(filter);
+    dialog.selectFile(QStringLiteral("*.") + suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the program asks its own question
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+std::function<QString(QWidget*)> ChooseCsvFile = [](QWidget* parent) {
+    return saveDialog(parent, QStringLiteral("csv"), U("CSVファイル (*.csv)"));
+};
+
+std::function<QString(QWidget*)> ChoosePdfFile = [](QWidget* parent) {
+    return saveDialog(parent, QStringLiteral("pdf"), U("PDFファイル (*.pdf)"));
+};
+
+std::function<void(QWidget*)> ShowPrinterDialog = [](QWidget* parent) {
+    QPrintDialog dialog(&SharedPrinter(), parent);
+    dialog.exec();
+};
+
+bool ExportGridCsv(QWidget* parent, const QList<QStringList>& rows) {
+    const QString chosen = ChooseCsvFile ? ChooseCsvFile(parent) : QString();
+    if (chosen.isEmpty()) return false;
+    const QString path = FileUtil::resolvePath(chosen);
+    if (QFileInfo::exists(path) && !ConfirmOkCancel(U("上書きしますか？"))) return false;
+    WriteCsvFile(path, rows);
+    return true;
+}
+
+bool BeginPrintJob(QPainter& painter, QWidget* parent) {
+    QPrinter& printer = SharedPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = ChoosePdfFile ? ChoosePdfFile(parent) : QString();
+        if (file.isEmpty()) return false;
+        printer.setOutputFileName(file);
+    }
+    if (!painter.begin(&printer)) throw KestrowError(U("印刷を開始できません"));
+    return true;
+}
+
+QString CurrentPrinterName() {
+    if (PrinterIndex == -1) return QPrinterInfo::defaultPrinter().printerName();
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (PrinterIndex < 0 || PrinterIndex >= printers.size()) return {};
+    return printers.at(PrinterIndex).printerName();
+}
+
+QString PrinterHint() { return U("プリンター設定\r\n（現在の設定プリンター： ") + CurrentPrinterName() + U("）"); }
+
+PrinterChange ChangeReportPrinter(QWidget* parent) {
+    PrinterChange result;
+    if (!ConfirmYesNo(U("プリンターを変更します"))) return result;
+    if (ShowPrinterDialog) ShowPrinterDialog(parent);
+    result.changed = true;
+    QPrinter& printer = SharedPrinter();
+    int index = -1;
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        for (int i = 0; i < printers.size(); ++i)
+            if (printers.at(i).printerName() == printer.printerName()) index = i;
+    }
+    PrinterIndex = index;
+    PaperSize = GetPrinterPaperSize(PrinterIndex);
+    if (PaperSize == PaperCodeA4 || PaperSize == PaperCodeB5)
+        result.paperCode = PaperSize;
+    else
+        ShowWarning(U("Ａ４またはＢ５に設定して下さい"));
+    result.hint = U("設定プリンター： ") + CurrentPrinterName();
+    return result;
+}
+
+}  // namespace kestrow
