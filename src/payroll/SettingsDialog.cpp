@@ -116,7 +116,10 @@ void SettingsDialog::BuildForm() {
     pages->setGeometry(Round(4 * s), Round(44 * s), width() - Round(8 * s), height() - Round(48 * s));
     // Seven tabs side by side within the window's width.
     pages->setUsesScrollButtons(false);
-    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: %1px %2px; }").arg(Round(3 * s)).arg(Round(5 * s)));
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: %1px %2px; }"
+                                        "QTabBar::tab:selected { background: palette(base); font-weight: bold; }")
+                             .arg(Round(3 * s))
+                             .arg(Round(5 * s)));
 
     // Builders of the pages' parts. Every part is named after its member.
     auto newPage = [&](const QString& tab) {
