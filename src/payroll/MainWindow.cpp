@@ -23,6 +23,8 @@
 #include "Settings.h"
 #include "TextFormats.h"
 #include "MessageBoxes.h"
+#include "MemoEditor.h"
+#include "StickyNote.h"
 #include "SpinButton.h"
 #include "VersionDialog.h"
 
@@ -110,6 +112,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete MemoF;  // the memo editor has its own task-bar button and goes with the program
     delete MenuF;  // the floating menu belongs to the application and goes with the program
     MenuF = nullptr;
     if (MainF == this) MainF = nullptr;
@@ -563,6 +566,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The memo editor asks about a changed text; a save that fails keeps the program running.
+    if (MemoF && !MemoF->close()) {
+        event->ignore();
+        return;
+    }
     if (MenuF) MenuF->close();
     event->accept();
     emit Closed();
@@ -753,12 +761,11 @@ void MainWindow::ApplySettingsToWindows(const SettingsForm& settings) {
     if (data_) data_->ApplySettings(settings);
 }
 
-void MainWindow::OpenMemoEditor() {
-    // Opens the memo editor, once, and shows it at normal size.
-}
+void MainWindow::OpenMemoEditor() { MemoEditor::Open(); }
 
 void MainWindow::NewStickyNote() {
-    // Puts a new sticky note on the screen.
+    Husen = new StickyNote(this);
+    Husen->show();
 }
 
 void MainWindow::ChangeStartupPassword() {
