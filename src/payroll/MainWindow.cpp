@@ -9,7 +9,10 @@
 #include "Globals.h"
 #include "Glyphs.h"
 #include "SettingKeys.h"
+#include "SettingsDialog.h"
+#include "SettingsForm.h"
 #include "ShadowLabel.h"
+#include "UserInfoDialog.h"
 #include "FloatingMenu.h"
 #include "Messages.h"
 #include "PasswordHash.h"
@@ -475,15 +478,13 @@ void MainWindow::OnFontSizeUp() {
 void MainWindow::OpenDataFolder() {
     if (OldFileConversion::ConvertOldEmployeeFiles(DataDir) == OldFileConversion::EmployeeData::None)
         ShowInformation(U("先に社員情報を登録して下さい。"));
-    const QString company = Ini::CompanyName();
-    setWindowTitle(QStringLiteral("Kestrow - ") + company);
+    ShowCompanyName(Ini::CompanyName());
     const QString fontName = Ini::FontName();
     const QString fontSize = Ini::FontSize();
     fontCombo_->setCurrentText(fontName);  // setting a combo box's text runs no change
     fontSizeBox_->setText(fontSize);          // an edit's change runs the size change
     ShowWorkData = Ini::ShowWorkDataSetting();
     if (MenuF) {
-        MenuF->CompanyLabel()->setCaption(company);
         MenuF->FontCombo()->setCurrentText(fontName);
         const QSignalBlocker quiet(MenuF->FontSizeBox());
         MenuF->FontSizeBox()->setText(fontSize);
@@ -740,11 +741,24 @@ void MainWindow::OpenLabourInsuranceList() {
 }
 
 void MainWindow::OpenSettings() {
-    // Shows the settings window modally.
+    SettingsDialog dialog(this, this);
+    dialog.exec();
 }
 
 void MainWindow::OpenUserInfo() {
-    // Shows the user-information window modally.
+    UserInfoDialog dialog(this, this);
+    dialog.exec();
+}
+
+void MainWindow::ShowCompanyName(const QString& name) {
+    setWindowTitle(MainCaption(name));
+    if (MenuF) MenuF->CompanyLabel()->setCaption(name);
+}
+
+void MainWindow::ApplySettingsToWindows(const SettingsForm& settings) {
+    for (const QPointer<WorkingWindow>& window : windows_)
+        if (window && *StateWordOf(window->Kind()) != 0) window->ApplySettings(settings);
+    if (data_) data_->ApplySettings(settings);
 }
 
 void MainWindow::OpenMemoEditor() { MemoEditor::Open(); }

@@ -83,6 +83,12 @@ public:
     // menu) and refused, until the input folder is changed or the program folder is taken back.
     bool ReferenceMode() const { return referenceMode_; }
 
+    // The company name in the caption ("Kestrow - " and the name) and on the floating menu.
+    void ShowCompanyName(const QString& name);
+    // The settings window stored its settings: every open working window applies them
+    // (WorkingWindow::ApplySettings; only the salary window acts on them).
+    void ApplySettingsToWindows(const SettingsForm& settings);
+
 public slots:
     // Working windows.
     void OpenSalaryEntry();  // salary entry
@@ -109,14 +115,17 @@ public slots:
     void ArrangeIcons();
     void MinimizeAll();
     // Settings and options.
-    void OpenSettings();        // settings window
+    void OpenSettings();        // settings window, modal, released after it closes
     void ChangeStartupPassword();  // "起動パスワード"
     void StartTimeCardProgram();  // time-card program from the menu and the floating menu
     void StartTimeCardProgramFromToolBar();         // time-card program from the tool bar
     void StartTaxProgram();         // tax program
     void OpenMemoEditor();       // memo editor
     void NewStickyNote();             // new sticky note
-    void OpenUserInfo();        // user information
+    // The user-information dialog, modal, released after it closes. The salary window's command
+    // (right mouse button on its picture) opens it through this: RegisterWorkingWindows sets
+    // SalaryWindow::OpenUserInfo to call it.
+    void OpenUserInfo();
     // Help.
     void ShowHelpContents();
     void ShowHelpOnHelp();
