@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ItemSetupWindow.h"
 #include "SettingKeys.h"
+#include "DataTableWindow.h"
 #include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -43,6 +44,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     // Totals table and employee list.
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
+
+    // Data table.
+    main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
 }
 
 bool StartProgram(const StartupSteps& steps) {
