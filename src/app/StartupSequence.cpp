@@ -12,6 +12,7 @@
 #include "SplashWindow.h"
 #include "TotalsWindow.h"
 #include "EmployeeListWindow.h"
+#include "LabourInsuranceDialog.h"
 #include "PasswordDialog.h"
 #include "SalaryWindow.h"
 
@@ -39,6 +40,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     // Totals table and employee list.
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
+
+    // The labour-insurance list.
+    main.RegisterLabourInsuranceList([](MainWindow* m) { return new LabourInsuranceDialog(m); });
 }
 
 bool StartProgram(const StartupSteps& steps) {
