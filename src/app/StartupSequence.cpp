@@ -35,7 +35,11 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
     // Salary entry.
-    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) {
+        auto* salary = new SalaryWindow(m);
+        salary->OpenUserInfo = [m] { m->OpenUserInfo(); };
+        return salary;
+    });
 
     // Totals table and employee list.
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });

@@ -152,6 +152,15 @@ FloatingMenu::FloatingMenu(MainWindow* main)
     }
 }
 
+void FloatingMenu::SetDataCommandsEnabled(bool enabled) {
+    for (const char* name : {"salaryButton", "employeeButton", "itemButton", "fixedPayButton", "taxProgramButton",
+                             "timeCardButton", "backupButton", "restoreButton", "settingsButton", "memoButton"}) {
+        PanelButton* button = findChild<PanelButton*>(QString::fromLatin1(name));
+        button->setEnabled(enabled);
+        button->setGlyphPosition(enabled ? 1 : 2);
+    }
+}
+
 FloatingMenu::~FloatingMenu() {
     if (MenuF == this) MenuF = nullptr;
 }

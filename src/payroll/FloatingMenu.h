@@ -24,6 +24,8 @@ public:
     QComboBox* FontCombo() const { return fontCombo_; }
     QLineEdit* FontSizeBox() const { return fontSizeBox_; }
     SpinButton* FontSpin() const { return fontSpin_; }
+    // Enables or disables the buttons of the commands that write payroll data (reference mode).
+    void SetDataCommandsEnabled(bool enabled);
 
 public slots:
     void OnFontNameChanged();

@@ -1,11 +1,18 @@
 #include "MainWindow.h"
 
+#include "Backup.h"
+#include "DataFolders.h"
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FolderChooserDialog.h"
+#include "OldFileConversion.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "SettingKeys.h"
+#include "SettingsDialog.h"
+#include "SettingsForm.h"
 #include "ShadowLabel.h"
+#include "UserInfoDialog.h"
 #include "FloatingMenu.h"
 #include "Messages.h"
 #include "PasswordHash.h"
@@ -16,6 +23,8 @@
 #include "Settings.h"
 #include "TextFormats.h"
 #include "MessageBoxes.h"
+#include "MemoEditor.h"
+#include "StickyNote.h"
 #include "SpinButton.h"
 #include "VersionDialog.h"
 
@@ -96,6 +105,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     addAction(f1);
     ConnectCommand(f1, &QAction::triggered, this, [this] { OpenHelp(3); });
 
+    ChooseFolder = [](const QString& prompt) { return FolderChooserDialog::Choose(prompt); };
+
     FarewellRandom = [] {
         QRandomGenerator generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
         return static_cast<int>(generator.bounded(5));
@@ -103,6 +114,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete MemoF;  // the memo editor has its own task-bar button and goes with the program
     delete MenuF;  // the floating menu belongs to the application and goes with the program
     MenuF = nullptr;
     if (MainF == this) MainF = nullptr;
@@ -328,8 +340,10 @@ QComboBox* MainWindow::FontCombo() const { return fontCombo_; }
 QMdiArea* MainWindow::MdiArea() const { return mdiArea_; }
 
 void MainWindow::SetConvertMenuEnabled(bool idDat, bool employeeDat) {
-    convertIdDatAction_->setEnabled(idDat);
-    convertEmployeeDatAction_->setEnabled(employeeDat && !idDat);
+    convertIdDatEnabled_ = idDat;
+    convertEmployeeDatEnabled_ = employeeDat && !idDat;
+    convertIdDatAction_->setEnabled(convertIdDatEnabled_ && !referenceMode_);
+    convertEmployeeDatAction_->setEnabled(convertEmployeeDatEnabled_ && !referenceMode_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -359,6 +373,7 @@ void MainWindow::OpenWorkingWindow(WorkingKind kind) {
         OpenDataTable();
         return;
     }
+    if (kind != WorkingKind::Totals && kind != WorkingKind::EmployeeList && RefusedInReferenceMode()) return;
     const int i = IndexOf(kind);
     if (*StateWordOf(kind) == 0 || !windows_[i]) {
         if (!factories_[i]) return;
@@ -465,29 +480,21 @@ void MainWindow::OnFontSizeUp() {
 // Data folder, window size and exit
 
 void MainWindow::OpenDataFolder() {
-    if (!FileUtil::existsIn(DataDir, NameFileName)) {
-        if (FileUtil::existsIn(DataDir, QStringLiteral("ID.Dat"))) {
-            // The employee and pay files of the ID.Dat layout are converted here.
-        } else if (FileUtil::existsIn(DataDir, QStringLiteral("Employee.dat"))) {
-            // The employee and pay files of the Employee.dat layout are converted here.
-        } else {
-            ShowInformation(U("先に社員情報を登録して下さい。"));
-        }
-    }
-    const QString company = Ini::CompanyName();
-    setWindowTitle(QStringLiteral("Kestrow - ") + company);
+    if (OldFileConversion::ConvertOldEmployeeFiles(DataDir) == OldFileConversion::EmployeeData::None)
+        ShowInformation(U("先に社員情報を登録して下さい。"));
+    ShowCompanyName(Ini::CompanyName());
     const QString fontName = Ini::FontName();
     const QString fontSize = Ini::FontSize();
     fontCombo_->setCurrentText(fontName);  // setting a combo box's text runs no change
     fontSizeBox_->setText(fontSize);          // an edit's change runs the size change
     ShowWorkData = Ini::ShowWorkDataSetting();
     if (MenuF) {
-        MenuF->CompanyLabel()->setCaption(company);
         MenuF->FontCombo()->setCurrentText(fontName);
         const QSignalBlocker quiet(MenuF->FontSizeBox());
         MenuF->FontSizeBox()->setText(fontSize);
     }
-    // The work-day and pay files of older layouts are converted here, as their flags say.
+    if (!Ini::WorkDayConverted()) OldFileConversion::ConvertWorkFiles(DataDir);
+    if (!Ini::PayDataConverted()) OldFileConversion::ConvertPayFiles5(DataDir);
 }
 
 void MainWindow::ShowFromSettings() {
@@ -563,6 +570,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The memo editor asks about a changed text; a save that fails keeps the program running.
+    if (MemoF && !MemoF->close()) {
+        event->ignore();
+        return;
+    }
     if (MenuF) MenuF->close();
     event->accept();
     emit Closed();
@@ -570,39 +582,109 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ExitCommand() { close(); }
 
-void MainWindow::BackupToYearFolder() {
-    // Copies the data files into the yearly backup folder "Pay" + year of the data folder.
+bool MainWindow::BackupToYearFolder() {
+    // At the exit a failure is shown and the exit goes on.
+    bool done = false;
+    Guarded([&] { done = Backup::BackupToYearFolder(); });
+    return done;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Folder commands, backup and conversions
 
+void MainWindow::SetDataControlsEnabled(bool enabled) {
+    const QColor grey(128, 128, 128);
+    for (const char* name : {"backupAction", "restoreAction", "salaryAction", "employeeAction", "itemAction",
+                             "fixedPayAction", "passwordAction", "settingsAction", "taxProgramAction",
+                             "timeCardAction", "memoAction", "userInfoAction"})
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(enabled);
+    convertIdDatAction_->setEnabled(enabled && convertIdDatEnabled_);
+    convertEmployeeDatAction_->setEnabled(enabled && convertEmployeeDatEnabled_);
+    auto button = [this](const char* name) {
+        return toolBarPanel_->findChild<PanelButton*>(QString::fromLatin1(name));
+    };
+    for (const char* name : {"salaryButton", "employeeButton", "itemButton", "fixedPayButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setCaptionColor(enabled ? Blue : grey);
+    }
+    for (const char* name : {"taxProgramButton", "timeCardButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setCaptionColor(enabled ? Purple : grey);
+    }
+    for (const char* name : {"backupButton", "restoreButton", "settingsButton", "memoButton"}) {
+        button(name)->setEnabled(enabled);
+        button(name)->setGlyphPosition(enabled ? 1 : 2);
+    }
+    if (MenuF) MenuF->SetDataCommandsEnabled(enabled);
+}
+
+bool MainWindow::RefusedInReferenceMode() {
+    if (!referenceMode_) return false;
+    ShowInformation(U("データの変更は出来ません"));
+    return true;
+}
+
+void MainWindow::CloseWorkingWindows() {
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (qobject_cast<WorkingWindow*>((*it)->widget())) (*it)->close();
+    DataFormOpen = 0;
+}
+
 void MainWindow::BackupToFolder() {
-    // Backs the data files up into a folder the user chooses.
+    if (RefusedInReferenceMode()) return;
+    Backup::BackupToChosenFolder(ChooseFolder);
 }
 
 void MainWindow::RestoreFromFolder() {
-    // Restores the data files from a backup folder the user chooses.
+    if (RefusedInReferenceMode()) return;
+    if (!Backup::RestoreFromChosenFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    ShowFromSettings();
+    OpenDataTable();
 }
 
+// The working windows close before the new folder opens, so that none is left showing (and saving
+// into the new folder) the data of the previous one when the opening stops at an error.
 void MainWindow::ChangeInputFolder() {
-    // Changes the input folder to one the user chooses.
+    if (!DataFolders::ChangeInputFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    referenceMode_ = false;
+    SetDataControlsEnabled(true);
+    OpenDataFolder();
+    DataChanged = false;
+    OpenDataTable();
 }
 
 void MainWindow::ChangeReferenceFolder() {
-    // Opens a folder the user chooses for reference only.
+    if (!DataFolders::ChooseReferenceFolder(ChooseFolder)) return;
+    CloseWorkingWindows();
+    referenceMode_ = true;
+    SetDataControlsEnabled(false);
+    OpenDataFolder();
+    OpenDataTable();
 }
 
 void MainWindow::ReturnToProgramFolder() {
-    // Goes back to the program folder as data folder.
+    if (!DataFolders::ReturnToProgramFolder()) return;
+    CloseWorkingWindows();
+    referenceMode_ = false;
+    SetDataControlsEnabled(true);
+    OpenDataFolder();
+    DataChanged = false;
+    OpenDataTable();
 }
 
 void MainWindow::ConvertEmployeeDat() {
-    // Converts the employee and pay files of the Employee.dat layout.
+    if (RefusedInReferenceMode()) return;
+    OldFileConversion::ConvertEmployeeDat(DataDir);
+    OldFileConversion::ConvertOldPayFiles(DataDir);
 }
 
 void MainWindow::ConvertIdDat() {
-    // Converts the employee and pay files of the ID.Dat layout.
+    if (RefusedInReferenceMode()) return;
+    OldFileConversion::ConvertIdDat(DataDir);
+    OldFileConversion::ConvertOldPayFiles(DataDir);
 }
 
 void MainWindow::ShowFolderInfo() {
@@ -665,19 +747,31 @@ void MainWindow::OpenLabourInsuranceList() {
 }
 
 void MainWindow::OpenSettings() {
-    // Shows the settings window modally.
+    SettingsDialog dialog(this, this);
+    dialog.exec();
 }
 
 void MainWindow::OpenUserInfo() {
-    // Shows the user-information window modally.
+    UserInfoDialog dialog(this, this);
+    dialog.exec();
 }
 
-void MainWindow::OpenMemoEditor() {
-    // Opens the memo editor, once, and shows it at normal size.
+void MainWindow::ShowCompanyName(const QString& name) {
+    setWindowTitle(MainCaption(name));
+    if (MenuF) MenuF->CompanyLabel()->setCaption(name);
 }
+
+void MainWindow::ApplySettingsToWindows(const SettingsForm& settings) {
+    for (const QPointer<WorkingWindow>& window : windows_)
+        if (window && *StateWordOf(window->Kind()) != 0) window->ApplySettings(settings);
+    if (data_) data_->ApplySettings(settings);
+}
+
+void MainWindow::OpenMemoEditor() { MemoEditor::Open(); }
 
 void MainWindow::NewStickyNote() {
-    // Puts a new sticky note on the screen.
+    Husen = new StickyNote(this);
+    Husen->show();
 }
 
 void MainWindow::ChangeStartupPassword() {
@@ -703,7 +797,10 @@ void MainWindow::ChangeStartupPassword() {
 }
 
 void MainWindow::OpenFloatingMenu() {
-    if (!MenuF) MenuF = new FloatingMenu(this);
+    if (!MenuF) {
+        MenuF = new FloatingMenu(this);
+        MenuF->SetDataCommandsEnabled(!referenceMode_);
+    }
     MenuF->showNormal();
     MenuF->raise();
     MenuF->activateWindow();

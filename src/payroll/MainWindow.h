@@ -78,8 +78,21 @@ public:
     // Hands the help file to the desktop's opener for a help context, or says that it is missing.
     void OpenHelp(int context);
 
-    // Brings the yearly backup folder of the data folder up to date (no messages).
-    void BackupToYearFolder();
+    // Brings the yearly backup folder of the data folder up to date without a question; a file that
+    // could not be copied or a folder that could not be created is reported. True when all went well.
+    bool BackupToYearFolder();
+
+    // Shows the folder chooser under the prompt and gives the chosen folder (empty on cancel).
+    std::function<QString(const QString& prompt)> ChooseFolder;
+    // Reference mode: the commands that write payroll data are disabled (menu, tool bar and floating
+    // menu) and refused, until the input folder is changed or the program folder is taken back.
+    bool ReferenceMode() const { return referenceMode_; }
+
+    // The company name in the caption ("Kestrow - " and the name) and on the floating menu.
+    void ShowCompanyName(const QString& name);
+    // The settings window stored its settings: every open working window applies them
+    // (WorkingWindow::ApplySettings; only the salary window acts on them).
+    void ApplySettingsToWindows(const SettingsForm& settings);
 
 public slots:
     // Working windows.
@@ -107,14 +120,17 @@ public slots:
     void ArrangeIcons();
     void MinimizeAll();
     // Settings and options.
-    void OpenSettings();        // settings window
+    void OpenSettings();        // settings window, modal, released after it closes
     void ChangeStartupPassword();  // "起動パスワード"
     void StartTimeCardProgram();  // time-card program from the menu and the floating menu
     void StartTimeCardProgramFromToolBar();         // time-card program from the tool bar
     void StartTaxProgram();         // tax program
     void OpenMemoEditor();       // memo editor
     void NewStickyNote();             // new sticky note
-    void OpenUserInfo();        // user information
+    // The user-information dialog, modal, released after it closes. The salary window's command
+    // (right mouse button on its picture) opens it through this: RegisterWorkingWindows sets
+    // SalaryWindow::OpenUserInfo to call it.
+    void OpenUserInfo();
     // Help.
     void ShowHelpContents();
     void ShowHelpOnHelp();
@@ -143,6 +159,12 @@ private:
     void FitFrameTo(const QRect& area);
     // Starts a companion program of the program folder; false when it is not there.
     bool StartCompanion(const QString& fileName);
+    // Enables or disables the commands that write payroll data (EnableDataControls).
+    void SetDataControlsEnabled(bool enabled);
+    // True, after saying so, when the command is refused because of reference mode.
+    bool RefusedInReferenceMode();
+    // Closes every open working window, each by its own closing; DataFormOpen := 0.
+    void CloseWorkingWindows();
     // The size and name changes after the font of step 3, from the grid steps on.
     void ApplyTableFont(const QFont& font);
 
@@ -157,6 +179,9 @@ private:
     QList<QAction*> windowFixed_;
     QAction* convertIdDatAction_ = nullptr;
     QAction* convertEmployeeDatAction_ = nullptr;
+    bool convertIdDatEnabled_ = false;
+    bool convertEmployeeDatEnabled_ = false;
+    bool referenceMode_ = false;
 
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;

@@ -538,6 +538,15 @@ bool SalaryWindow::FormActivate() {
     return true;
 }
 
+void SalaryWindow::ApplySettings(const SettingsForm& settings) {
+    accidentInsuredBox->setVisible(settings.labourInsuranceData);
+    elderlyBox->setVisible(settings.labourInsuranceData);
+    labourSaveButton->setVisible(settings.labourInsuranceData);
+    workSaveButton->setVisible(settings.workData);
+    workDayPanel_->setVisible(ShowWorkData);
+    FormActivate();
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // The form mirror

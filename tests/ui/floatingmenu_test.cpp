@@ -39,6 +39,7 @@ struct Fixture {
         WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
         main.show();
         main.OpenDataFolder();
+        DataChanged = false;  // the first opening of a folder sets its conversion flags and DataChanged
         messages.shown.clear();
     }
     PanelButton* menuButton(const char* name) const {

@@ -626,9 +626,10 @@ void MainWindowTest::openingAFolderWritesNoFontSize() {
     f.main.OpenDataFolder();
     QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("9"));
     QCOMPARE(FontSizeText, QStringLiteral("9"));
-    QVERIFY(!f.folder.exists(QStringLiteral("Kestrow.ini")));
+    // Only the conversion flags of a fresh folder are written.
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
 
-    const QByteArray stored("[Font]\r\nSize = 11 \r\n");
+    const QByteArray stored("[Font]\r\nSize = 11 \r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
     f.folder.write(QStringLiteral("Kestrow.ini"), stored);
     f.main.OpenDataFolder();
     QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("11"));
@@ -636,9 +637,12 @@ void MainWindowTest::openingAFolderWritesNoFontSize() {
 
     // A folder under a plain file: no file in it can be written, whoever runs the test.
     f.folder.write(QStringLiteral("plain"), QByteArray());
+    // The opening ends where the conversion flags cannot be stored.
     DataDir = f.folder.file(QStringLiteral("plain")) + QLatin1Char('/');
-    f.main.OpenDataFolder();
-    QCOMPARE(f.messages.texts(), QStringList{U("先に社員情報を登録して下さい。")});
+    QVERIFY(!Guarded([&] { f.main.OpenDataFolder(); }));
+    QCOMPARE(f.messages.texts().size(), 2);
+    QCOMPARE(f.messages.texts().first(), U("先に社員情報を登録して下さい。"));
+    QCOMPARE(f.messages.shown.last().type, MsgType::Error);
     QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("9"));
 
     // A size the user chooses is still written, also the default one.
@@ -647,7 +651,8 @@ void MainWindowTest::openingAFolderWritesNoFontSize() {
     f.main.FontSizeBox()->clear();
     QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("9"));
     QCOMPARE(Ini::FontSize(), QStringLiteral("9"));
-    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[Font]\r\nSize=9\r\n"));
+    QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")),
+             QByteArray("[Font]\r\nSize=9\r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
 }
 
 void MainWindowTest::showFromSettings() {

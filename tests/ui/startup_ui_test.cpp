@@ -195,7 +195,8 @@ private slots:
         QVERIFY(MainF);
         QVERIFY(MenuF);
         QVERIFY(!MainF->ToolBarShown());
-        QVERIFY(!folder.exists(QStringLiteral("Kestrow.ini")));  // the start writes no settings
+        // The start writes no settings but the conversion flags of the folder it opens.
+        QCOMPARE(folder.read(QStringLiteral("Kestrow.ini")), QByteArray("[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
         QTest::mouseClick(MenuF->findChild<PanelButton*>(QStringLiteral("employeeButton")), Qt::LeftButton);
         QVERIFY(MainF->WindowOf(WorkingKind::EmployeeRegister));
     }
@@ -214,10 +215,13 @@ private slots:
         QVERIFY(!MainF->ToolBarShown());
         QCOMPARE(MainF->windowTitle(), QStringLiteral("Kestrow - "));
         QCOMPARE(MainF->frameGeometry(), MainF->screen()->availableGeometry());
-        QCOMPARE(msgs.shown.size(), 1);
+        // The warning that the file cannot be read, then the error that the opening cannot store the
+        // folder's conversion flags in it.
+        QCOMPARE(msgs.shown.size(), 2);
         QCOMPARE(msgs.shown[0].type, MsgType::Warning);
-        QVERIFY2(msgs.shown[0].text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("Kestrow.ini")))),
-                 qPrintable(msgs.shown[0].text));
+        QCOMPARE(msgs.shown[1].type, MsgType::Error);
+        for (const ShownMessage& m : msgs.shown)
+            QVERIFY2(m.text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("Kestrow.ini")))), qPrintable(m.text));
     }
 
     void titlesAreTheCaptionsAsShown() {

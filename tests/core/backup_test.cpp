@@ -1,0 +1,257 @@
+#include "Backup.h"
+#include "DataFolders.h"
+#include "Errors.h"
+#include "FolderSnapshot.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "OldLayoutImages.h"
+#include "ScriptedMessages.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Distinct bytes for each file, binary ones included, so that a copy is seen to be whole.
+QByteArray ContentOf(const QString& name) { return name.toUtf8() + QByteArray("\0\x01\xFF\r\n", 5) + name.toUtf8(); }
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The data files of the fixture and what a backup of it holds.
+const QStringList DataFiles = {"Name.dat", "Info.Dat", "Kestrow.dat", "Kestrow.ini", "1996_Pay.Dat",
+                               "2000_pay.dat", "2010_RH.Dat", "2026_WRK.Dat"};
+// Never copied: years outside 1996 to 2026, memo and list files, the company list, the page file.
+const QStringList OtherFiles = {"1995_Pay.Dat", "2027_RH.Dat", "2024_05.txt", "Words.txt", "Phone.csv",
+                                "Co_Info.dat", "Print.Dat", "ID.old"};
+
+QMap<QString, QByteArray> ExpectedBackup() {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : DataFiles) {
+        // A file whose name differs in case arrives under the writer's spelling.
+        const QString arrived = name == QLatin1String("2000_pay.dat") ? QStringLiteral("2000_Pay.Dat") : name;
+        files.insert(arrived, ContentOf(name));
+    }
+    return files;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    TestFolder data;
+    QTemporaryDir elsewhere;
+    ScriptedMessages messages;
+    QString chosen;
+    QStringList prompts;
+    DataFolders::ChooseFolderFn choose = [this](const QString& prompt) {
+        prompts << prompt;
+        return chosen;
+    };
+
+    void SetUp() override {
+        CurrentYearText = QStringLiteral("2024");
+        for (const QString& name : DataFiles + OtherFiles) data.write(name, ContentOf(name));
+    }
+    QString other(const QString& relative) const { return elsewhere.path() + QLatin1Char('/') + relative; }
+};
+
+TEST_F(BackupTest, DataFilesRunFrom1996ToTheCurrentYearPlusTwoInTheirOrder) {
+    const QStringList kinds = Backup::DataFileNames(Backup::Order::KindByKind);
+    const QStringList years = Backup::DataFileNames(Backup::Order::YearByYear);
+    ASSERT_EQ(kinds.size(), 4 + 3 * 31);
+    ASSERT_EQ(years.size(), kinds.size());
+    EXPECT_EQ(kinds.mid(0, 6), QStringList({"Name.dat", "Info.Dat", "Kestrow.dat", "Kestrow.ini", "1996_Pay.Dat", "1997_Pay.Dat"}));
+    EXPECT_EQ(kinds.mid(34, 2), QStringList({"2026_Pay.Dat", "1996_WRK.Dat"}));
+    EXPECT_EQ(kinds.last(), QStringLiteral("2026_RH.Dat"));
+    EXPECT_EQ(years.mid(4, 4), QStringList({"1996_Pay.Dat", "1996_WRK.Dat", "1996_RH.Dat", "1997_Pay.Dat"}));
+}
+
+TEST_F(BackupTest, BackupIntoANewFolderCopiesExactlyTheDataFilesWhole) {
+    chosen = other(QStringLiteral("new/deeper/"));
+    messages.answer(true);  // create the yearly backup folder
+    const auto before = FolderSnapshot(data.path());
+
+    EXPECT_TRUE(Backup::BackupToChosenFolder(choose));
+
+    EXPECT_EQ(prompts, QStringList({U("BackUpフォルダ")}));
+    EXPECT_EQ(FolderSnapshot(chosen), ExpectedBackup());
+    EXPECT_TRUE(QFileInfo(data.file("Pay2024")).isDir());
+    auto after = FolderSnapshot(data.path());
+    after.remove(QStringLiteral("Pay2024/"));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(messages.texts(), QStringList({U("バックアップフォルダ\r\n＜") + data.path() + U("Pay2024＞　を作成しますか？"),
+                                             U("バックアップ完了")}));
+}
+
+TEST_F(BackupTest, AFolderHoldingNameDatIsOverwrittenOnlyAfterTheQuestion) {
+    QDir().mkpath(data.file("Pay2024"));  // no question about the yearly folder
+    chosen = other(QStringLiteral("old/"));
+    Write(chosen + "NAME.DAT", "older names");
+    Write(chosen + "2030_Pay.Dat", "kept");
+
+    messages.answer(false);
+    EXPECT_FALSE(Backup::BackupToChosenFolder(choose));
+    EXPECT_EQ(FolderSnapshot(chosen).size(), 2);
+    EXPECT_EQ(messages.texts(), QStringList({U("上書きしてもよろしいですか？")}));
+
+    messages.answer(true);
+    EXPECT_TRUE(Backup::BackupToChosenFolder(choose));
+    QMap<QString, QByteArray> expected = ExpectedBackup();
+    expected.remove(QStringLiteral("Name.dat"));
+    expected.insert(QStringLiteral("NAME.DAT"), ContentOf("Name.dat"));  // replaced under its own spelling
+    expected.insert(QStringLiteral("2030_Pay.Dat"), "kept");
+    EXPECT_EQ(FolderSnapshot(chosen), expected);
+}
+
+TEST_F(BackupTest, TheDataFolderItselfIsRefusedForBackupAndRestore) {
+    QDir().mkpath(data.file("Pay2024"));
+    ASSERT_TRUE(QFile::link(QDir(data.path()).absolutePath(), other(QStringLiteral("link"))));
+    const QStringList spellings = {data.path(), data.path() + "./", data.path() + "Pay2024/../",
+                                   data.path() + "missing/../", other(QStringLiteral("link/"))};
+    const auto before = FolderSnapshot(data.path());
+    for (const QString& spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        chosen = spelling;
+        messages.shown.clear();
+        EXPECT_FALSE(Backup::BackupToChosenFolder(choose));
+        EXPECT_FALSE(Backup::RestoreFromChosenFolder(choose));
+        EXPECT_EQ(messages.texts(), QStringList({U("保存先と保存元が同じです！"), U("保存先と保存元が同じです！")}));
+        EXPECT_EQ(FolderSnapshot(data.path()), before);
+    }
+}
+
+TEST_F(BackupTest, AnUnwritableDestinationIsReportedAndNeverCalledComplete) {
+    QDir().mkpath(data.file("Pay2024"));
+    // A folder that cannot be made: its parent is a regular file.
+    Write(other(QStringLiteral("plain")), "a file");
+    chosen = other(QStringLiteral("plain/backup/"));
+    EXPECT_THROW(Backup::BackupToChosenFolder(choose), IoError);
+
+    // A file that cannot be written: a folder stands where it would go.
+    chosen = other(QStringLiteral("blocked/"));
+    QDir().mkpath(chosen + "Info.Dat");
+    EXPECT_FALSE(Backup::BackupToChosenFolder(choose));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\r\nInfo.Dat")));
+    EXPECT_FALSE(messages.saw(U("バックアップ完了")));
+    QMap<QString, QByteArray> expected = ExpectedBackup();
+    expected.remove(QStringLiteral("Info.Dat"));
+    expected.insert(QStringLiteral("Info.Dat/"), QByteArray());
+    EXPECT_EQ(FolderSnapshot(chosen), expected);
+}
+
+TEST_F(BackupTest, YearlyBackupCopiesTheDataFilesAndReportsAFailure) {
+    EXPECT_TRUE(Backup::BackupToYearFolder());
+    EXPECT_EQ(FolderSnapshot(data.file("Pay2024/")), ExpectedBackup());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    QDir(data.file("Pay2024")).removeRecursively();
+    QDir().mkpath(data.file("Pay2024/Kestrow.ini"));
+    EXPECT_FALSE(Backup::BackupToYearFolder());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.endsWith(QStringLiteral("\r\nKestrow.ini")));
+
+    QDir(data.file("Pay2024")).removeRecursively();
+    data.write("Pay2024", "a file where the folder goes");
+    EXPECT_THROW(Backup::BackupToYearFolder(), IoError);
+}
+
+class RestoreTest : public BackupTest {
+protected:
+    QString backup;
+    void SetUp() override {
+        BackupTest::SetUp();
+        backup = other(QStringLiteral("backup/"));
+        chosen = backup;
+    }
+};
+
+TEST_F(RestoreTest, CancelAtAnyStepLeavesBothFoldersAsTheyWere) {
+    for (const QString& name : DataFiles) Write(backup + name, "backup " + name.toUtf8());
+    Write(backup + "1998_Pay.Dat", Pay396Image(1, "1998", "1", "v"));  // an old layout in the backup
+    const auto dataBefore = FolderSnapshot(data.path());
+    const auto backupBefore = FolderSnapshot(backup);
+
+    struct Case {
+        bool chooses;
+        QList<bool> answers;
+        int questions;
+    };
+    for (const Case& c : {Case{false, {}, 0}, Case{true, {false}, 1}, Case{true, {true, false}, 2}}) {
+        chosen = c.chooses ? backup : QString();
+        messages.shown.clear();
+        for (bool a : c.answers) messages.answer(a);
+        EXPECT_FALSE(Backup::RestoreFromChosenFolder(choose));
+        EXPECT_EQ(messages.shown.size(), c.questions);
+        EXPECT_EQ(FolderSnapshot(data.path()), dataBefore);
+        EXPECT_EQ(FolderSnapshot(backup), backupBefore);
+    }
+    EXPECT_EQ(messages.texts(), QStringList({U("バックアップデータを現データに上書きします\r\nよろしいですか？"),
+                                             U("現データは復旧出来ません\r\n本当によろしいですか？？")}));
+}
+
+TEST_F(RestoreTest, AFolderWithoutEmployeeDataIsNoBackup) {
+    Write(backup + "Info.Dat", "no names");
+    const auto before = FolderSnapshot(data.path());
+    EXPECT_FALSE(Backup::RestoreFromChosenFolder(choose));
+    EXPECT_EQ(messages.texts(), QStringList({U("バックアップファイルがありません")}));
+    EXPECT_EQ(FolderSnapshot(data.path()), before);
+}
+
+TEST_F(RestoreTest, RestoreCopiesTheBackupsDataFilesWholeAndReadsOnlyTheBackup) {
+    for (const QString& name : DataFiles) Write(backup + name, "backup " + name.toUtf8());
+    Write(backup + "Kestrow.ini", "[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
+    Write(backup + "2024_05.txt", "a memo of the backup");
+    const auto backupBefore = FolderSnapshot(backup);
+
+    EXPECT_TRUE(Backup::RestoreFromChosenFolder(choose));
+
+    EXPECT_EQ(prompts, QStringList({U("リストア元フォルダ")}));
+    EXPECT_TRUE(messages.saw(U("リストア完了")));
+    EXPECT_EQ(FolderSnapshot(backup), backupBefore);
+    const auto restored = FolderSnapshot(data.path());
+    for (const QString& name : DataFiles) EXPECT_EQ(restored.value(name), backupBefore.value(name)) << name.toStdString();
+    for (const QString& name : OtherFiles) EXPECT_EQ(restored.value(name), ContentOf(name)) << name.toStdString();
+    EXPECT_EQ(restored.size(), DataFiles.size() + OtherFiles.size());  // no work folder left behind
+}
+
+TEST_F(RestoreTest, OldLayoutsAreConvertedAfterTheCopyAndTheBackupStaysAsItWas) {
+    Write(backup + "ID.Dat", IdImage("001", "Aoki") + IdImage("002", "Baba"));
+    Write(backup + "1996Pay.dat", OldPayImage(1, "1996", "4", "o"));
+    Write(backup + "1998_Pay.Dat", Pay396Image(2, "1998", "5", "v"));
+    const auto backupBefore = FolderSnapshot(backup);
+
+    EXPECT_TRUE(Backup::RestoreFromChosenFolder(choose));
+
+    EXPECT_EQ(FolderSnapshot(backup), backupBefore);
+    const QByteArray names = data.read("Name.dat");
+    ASSERT_EQ(names.size(), 72);
+    EXPECT_EQ(StrAt(names, 0), "001");
+    EXPECT_EQ(StrAt(names, 36 + 4), "Baba");
+    const QByteArray pay1996 = data.read("1996_Pay.Dat");
+    ASSERT_EQ(pay1996.size(), 428);
+    EXPECT_EQ(StrAt(pay1996, 20 + 15 * 10), "o8");  // value 11 from old value 8
+    const QByteArray pay1998 = data.read("1998_Pay.Dat");
+    ASSERT_EQ(pay1998.size(), 428);
+    EXPECT_EQ(StrAt(pay1998, 20 + 15 * 26), "v25");  // value 27 from value 25
+    // The files of the data folder that the backup did not hold stay; the old files stay out.
+    EXPECT_EQ(data.read("Info.Dat"), ContentOf("Info.Dat"));
+    EXPECT_FALSE(data.exists("ID.Dat") || data.exists("1996Pay.dat") || data.exists("1996Pay.old"));
+    EXPECT_EQ(data.read("ID.old"), ContentOf("ID.old"));
+    const IniFile ini(data.file("Kestrow.ini"));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("PayData5"), false));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("WorkDay1"), false));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "Codec.h"
+#include "Errors.h"
+#include "FullDisk.h"
+#include "PhoneList.h"
+#include "TestFolder.h"
+#include "WordList.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
+
+// Runs a test in its own folder as current directory, where the lists are opened by bare name.
+struct ListFixture : ::testing::Test {
+    TestFolder folder;
+    QString previous = QDir::currentPath();
+    void SetUp() override { QDir::setCurrent(folder.path()); }
+    void TearDown() override { QDir::setCurrent(previous); }
+};
+
+}  // namespace
+
+TEST_F(ListFixture, TheWordListRoundTripsItsLinesInBytes) {
+    EXPECT_EQ(WordList::Load(), WordList::Empty());
+    EXPECT_EQ(WordList::Empty().size(), 10);
+
+    const QByteArray bytes = S("ありがとう\r\n\r\nお世話になります\r\n");
+    folder.write(QStringLiteral("Words.txt"), bytes);
+    const ListRows rows = WordList::Load();
+    EXPECT_EQ(rows, (ListRows{{QStringLiteral("Words")}, {U("ありがとう")}, {QString()}, {U("お世話になります")}}));
+    WordList::Save(rows);
+    EXPECT_EQ(folder.read(QStringLiteral("Words.txt")), bytes);
+
+    // An empty last cell is an empty last line; an empty file still gives one row to type in.
+    WordList::Save({{QStringLiteral("Words")}, {QStringLiteral("a")}, {QString()}});
+    EXPECT_EQ(folder.read(QStringLiteral("Words.txt")), QByteArray("a\r\n\r\n"));
+    EXPECT_EQ(WordList::Load().size(), 3);
+    folder.write(QStringLiteral("Words.txt"), "");
+    EXPECT_EQ(WordList::Load(), (ListRows{{QStringLiteral("Words")}, {QString()}}));
+    // The file is found whatever the case of its name.
+    QFile::remove(folder.file(QStringLiteral("Words.txt")));
+    folder.write(QStringLiteral("WORDS.TXT"), "x\r\n");
+    EXPECT_EQ(WordList::Load().value(1), QStringList{QStringLiteral("x")});
+}
+
+TEST_F(ListFixture, ThePhoneListReadsBackWhatItWrote) {
+    EXPECT_EQ(PhoneList::Load(), PhoneList::Empty());
+    const ListRows rows{
+        {QStringLiteral("Name"), QStringLiteral("Tel"), U("備考")},
+        {U("山田 太郎"), QStringLiteral("03-1234-5678"), U("営業部")},
+        {QStringLiteral("Office:A"), QStringLiteral("10:00-18:00"), QStringLiteral("9:00 open")},
+        {QStringLiteral("'quoted:already"), QStringLiteral("say \"hi\""), QStringLiteral("a \"remark\", too")},
+        {QString(), QString(), QString()},
+    };
+    PhoneList::Save(rows);
+    const QByteArray written = folder.read(QStringLiteral("Phone.csv"));
+    EXPECT_EQ(written, S("\"Name\",\"Tel\",\"備考\"\r\n"
+                         "\"山田 太郎\",\"03-1234-5678\",\"営業部\"\r\n"
+                         "\"'Office:A\",\"'10:00-18:00\",\"9:00 open\"\r\n"
+                         "\"''quoted:already\",\"say \"\"hi\"\"\",\"a \"\"remark\"\", too\"\r\n"
+                         "\"\",\"\",\"\"\r\n"));
+    EXPECT_EQ(PhoneList::Load(), rows);
+    PhoneList::Save(PhoneList::Load());
+    EXPECT_EQ(folder.read(QStringLiteral("Phone.csv")), written);
+}
+
+TEST_F(ListFixture, PhoneLinesWrittenElsewhereAreSplitAndPadded) {
+    struct Case { const char* line; QStringList fields; };
+    const Case cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"  \"x y\" , \"z\"\"q\" ,w  ", {"x y", "z\"q", "w"}},
+        {"a b,c", {"a", "b", "c"}},
+        {"a,,c", {"a", "", "c"}},
+        {"a,", {"a"}},
+        {"\"open", {"open"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PhoneList::SplitCommaText(QString::fromLatin1(c.line)), c.fields) << c.line;
+    EXPECT_EQ(PhoneList::SplitCommaText(U("\"表,示\",ソフト")), (QStringList{U("表,示"), U("ソフト")}));
+
+    folder.write(QStringLiteral("Phone.csv"), S("名前,電話\r\nonly\r\n\"a\",\"b\",\"c\",\"d\"\r\n"));
+    EXPECT_EQ(PhoneList::Load(), (ListRows{{U("名前"), U("電話"), QString()},
+                                           {QStringLiteral("only"), QString(), QString()},
+                                           {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
+    folder.write(QStringLiteral("Phone.csv"), "");
+    EXPECT_EQ(PhoneList::Load(), (ListRows{PhoneList::Empty().first(), {QString(), QString(), QString()}}));
+    folder.write(QStringLiteral("Phone.csv"), "\"N\",\"T\",\"R\"\r\n");
+    EXPECT_EQ(PhoneList::Load().size(), 2);
+}
+
+TEST_F(ListFixture, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    folder.write(QStringLiteral("Words.txt"), "old\r\n");
+    ListRows rows = WordList::Empty();
+    rows[1][0] = QString(200, QLatin1Char('x'));
+    {
+        FullDisk full(10);
+        EXPECT_THROW(WordList::Save(rows), IoError);
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("Words.txt")), QByteArray("old\r\n"));
+    rows[1][0] = U("😀");
+    EXPECT_THROW(PhoneList::Save(rows), EncodingError);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Phone.csv")));
+}
+
+TEST(ListRows, RowCommands) {
+    const auto list = [](std::initializer_list<const char*> cells) {
+        ListRows rows{{QStringLiteral("H")}};
+        for (const char* c : cells) rows.append({QString::fromLatin1(c)});
+        return rows;
+    };
+    ListRows rows = list({"1", "2", "3", "4"});
+    DeleteListRow(rows, 2);
+    EXPECT_EQ(rows, list({"1", "3", "4"}));
+    DeleteListRow(rows, 3);  // the last row
+    EXPECT_EQ(rows, list({"1", "3"}));
+    DeleteListRow(rows, 0);  // never the heading
+    DeleteListRow(rows, 9);
+    EXPECT_EQ(rows, list({"1", "3"}));
+    DeleteListRow(rows, 1);
+    DeleteListRow(rows, 1);  // the only row is emptied, not removed
+    EXPECT_EQ(rows, list({""}));
+    AddListRow(rows);
+    EXPECT_EQ(rows, list({"", ""}));
+
+    rows = list({"a", "b", "c"});
+    EXPECT_FALSE(MoveListRowUp(rows, 1));
+    EXPECT_FALSE(MoveListRowDown(rows, 3));
+    EXPECT_TRUE(MoveListRowUp(rows, 3));
+    EXPECT_EQ(rows, list({"a", "c", "b"}));
+    EXPECT_TRUE(MoveListRowDown(rows, 1));
+    EXPECT_EQ(rows, list({"c", "a", "b"}));
+
+    ListRows phone = PhoneList::Empty();
+    AddListRow(phone);
+    EXPECT_EQ(phone.last(), QStringList(3, QString()));
+    phone[1] = QStringList{QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("r")};
+    phone.resize(2);
+    DeleteListRow(phone, 1);
+    EXPECT_EQ(phone.at(1), QStringList(3, QString()));
+}

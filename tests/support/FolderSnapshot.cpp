@@ -1,0 +1,28 @@
+#include "FolderSnapshot.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrow {
+
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString relative = root.relativeFilePath(info.filePath());
+        if (info.isDir()) {
+            files.insert(relative + QLatin1Char('/'), QByteArray());
+            continue;
+        }
+        QFile f(info.filePath());
+        files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+}  // namespace kestrow

@@ -1,0 +1,13 @@
+#pragma once
+// The whole content of a folder tree, for tests that check that nothing in it changed.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace kestrow {
+
+// Every file below the folder by its path relative to it ("sub/" + name for subfolders), with its
+// bytes; a folder appears as its path with a trailing "/" and no bytes.
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder);
+
+}  // namespace kestrow

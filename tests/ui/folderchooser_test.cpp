@@ -1,0 +1,214 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "CompanyList.h"
+#include "FolderChooserDialog.h"
+#include "Globals.h"
+#include "MessageBoxes.h"
+#include "PanelButton.h"
+#include "ScriptedMessages.h"
+#include "SettingKeys.h"
+#include "TestFolder.h"
+
+using namespace kestrow;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct Fixture {
+    TestFolder program;
+    ScriptedMessages messages;
+    QTemporaryDir elsewhere;
+
+    Fixture() {
+        CurrentYearText = QStringLiteral("2024");
+        FolderPrompt = U("BackUpフォルダ");
+    }
+    QString other(const QString& relative) const { return elsewhere.path() + QLatin1Char('/') + relative; }
+    static QString stored() { return ReadProgIniString(U("BackUp"), U("フォルダ"), QStringLiteral("<none>")); }
+};
+
+PanelButton* Button(FolderChooserDialog& dialog, const char* name) {
+    return dialog.findChild<PanelButton*>(QString::fromLatin1(name));
+}
+
+void Click(FolderChooserDialog& dialog, const char* name) { QTest::mouseClick(Button(dialog, name), Qt::LeftButton); }
+
+}  // namespace
+
+class FolderChooserTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void opensAtTheLastFolderOrTheProgramFolder_data();
+    void opensAtTheLastFolderOrTheProgramFolder();
+    void okHandsOverTheFolderWithASlashAndRemembersIt();
+    void pathsThatWouldBeCutAreRefused_data();
+    void pathsThatWouldBeCutAreRefused();
+    void browsingKeepsThePathFieldInStepAndCancelHandsOverNothing();
+    void companiesAreRegisteredPickedAndDeleted();
+    void screenshot();
+};
+
+void FolderChooserTest::opensAtTheLastFolderOrTheProgramFolder_data() {
+    QTest::addColumn<QString>("storedFolder");  // relative to the program folder; "-" for none
+    QTest::addColumn<bool>("yearlyFolderExists");
+    QTest::addColumn<QString>("opensAt");       // relative to the program folder
+    QTest::newRow("first use with the yearly folder") << "-" << true << "Pay2024/";
+    QTest::newRow("first use without it") << "-" << false << "";
+    QTest::newRow("stored folder exists") << "chosen/" << false << "chosen/";
+    QTest::newRow("stored folder is gone") << "gone/" << true << "";
+}
+
+void FolderChooserTest::opensAtTheLastFolderOrTheProgramFolder() {
+    QFETCH(QString, storedFolder);
+    QFETCH(bool, yearlyFolderExists);
+    QFETCH(QString, opensAt);
+    Fixture f;
+    QDir().mkpath(f.program.file("chosen"));
+    if (yearlyFolderExists) QDir().mkpath(f.program.file("Pay2024"));
+    if (storedFolder != QLatin1String("-")) Ini::writeProgString(Ini::Key::BackupFolder, f.program.file(storedFolder));
+    ChosenFolder = QStringLiteral("left over");
+
+    FolderChooserDialog dialog;
+    dialog.show();
+    QCOMPARE(dialog.InitialFolder(), f.program.file(opensAt));
+    QCOMPARE(dialog.PathField()->text(), f.program.file(opensAt));
+    QCOMPARE(ChosenFolder, QString());
+    QCOMPARE(dialog.windowTitle(), U("フォルダ選択"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("promptLabel"))->text(), U("BackUpフォルダ"));
+}
+
+void FolderChooserTest::okHandsOverTheFolderWithASlashAndRemembersIt() {
+    Fixture f;
+    const QString typed = f.other(QStringLiteral("company"));
+    QDir().mkpath(typed);
+    {
+        FolderChooserDialog dialog;
+        dialog.show();
+        dialog.PathField()->setText(typed);
+        Click(dialog, "okButton");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(ChosenFolder, typed + QLatin1Char('/'));
+    QCOMPARE(Fixture::stored(), typed + QLatin1Char('/'));
+    FolderChooserDialog next;
+    next.show();
+    QCOMPARE(next.PathField()->text(), typed + QLatin1Char('/'));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void FolderChooserTest::pathsThatWouldBeCutAreRefused_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("refusal");  // empty: accepted
+    const QString tooLong = U("フォルダ名が長すぎます（半角100文字まで）");
+    QTest::newRow("empty") << QString() << U("フォルダを指定して下さい");
+    QTest::newRow("100 bytes with the slash") << QStringLiteral("/") + QString(98, QLatin1Char('d')) << QString();
+    QTest::newRow("101 bytes with the slash") << QStringLiteral("/") + QString(99, QLatin1Char('d')) << tooLong;
+    QTest::newRow("double-byte characters count 2") << QStringLiteral("/") + QString(50, QChar(0x5546)) << tooLong;
+    QTest::newRow("a character without a stored form") << QStringLiteral("/caf\u00e9") << U("「\u00e9」はこのプログラムでは保存できない文字です");
+}
+
+void FolderChooserTest::pathsThatWouldBeCutAreRefused() {
+    QFETCH(QString, path);
+    QFETCH(QString, refusal);
+    Fixture f;
+    FolderChooserDialog dialog;
+    dialog.show();
+    dialog.PathField()->setText(path);
+    Click(dialog, "okButton");
+    if (refusal.isEmpty()) {
+        QCOMPARE(ChosenFolder, path + QLatin1Char('/'));
+        QVERIFY(f.messages.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.messages.texts(), QStringList({refusal}));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(ChosenFolder, QString());
+    QCOMPARE(Fixture::stored(), QStringLiteral("<none>"));
+}
+
+void FolderChooserTest::browsingKeepsThePathFieldInStepAndCancelHandsOverNothing() {
+    Fixture f;
+    const QString sub = f.program.file(QStringLiteral("browse/inner"));
+    QDir().mkpath(sub);
+    FolderChooserDialog dialog;
+    dialog.show();
+    auto* model = static_cast<QFileSystemModel*>(dialog.FolderTree()->model());
+    dialog.FolderTree()->setCurrentIndex(model->index(sub));
+    QCOMPARE(dialog.PathField()->text(), sub + QLatin1Char('/'));
+    Click(dialog, "cancelButton");
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(ChosenFolder, QString());
+    QCOMPARE(Fixture::stored(), QStringLiteral("<none>"));
+}
+
+void FolderChooserTest::companiesAreRegisteredPickedAndDeleted() {
+    Fixture f;
+    const QString folder = f.other(QStringLiteral("aoki/"));
+    QDir().mkpath(folder);
+    {
+        FolderChooserDialog dialog;
+        dialog.show();
+        // Missing name, then a name too long for its field: nothing is stored.
+        Click(dialog, "registerCompanyButton");
+        dialog.CompanyBox()->setCurrentText(QString(31, QLatin1Char('n')));
+        Click(dialog, "registerCompanyButton");
+        QCOMPARE(f.messages.texts(), QStringList({U("社名を入力して下さい"), U("社名が長すぎます（半角30文字まで）")}));
+        QVERIFY(!f.program.exists(QStringLiteral("Co_Info.dat")));
+
+        f.messages.shown.clear();
+        dialog.CompanyBox()->setCurrentText(U("青木商店"));
+        dialog.PathField()->setText(folder);
+        Click(dialog, "registerCompanyButton");
+        QCOMPARE(f.messages.texts(), QStringList({U("登録完了")}));
+        QCOMPARE(dialog.CompanyBox()->count(), 1);
+        QCOMPARE(Button(dialog, "registerCompanyButton")->BevelInner(), TBevel::bvNone);
+    }
+    f.messages.shown.clear();
+    FolderChooserDialog dialog;
+    dialog.show();
+    QCOMPARE(dialog.CompanyBox()->itemText(0), U("青木商店"));
+    dialog.CompanyBox()->setCurrentIndex(0);
+    QCOMPARE(dialog.PathField()->text(), folder);
+    QCOMPARE(dialog.InitialFolder(), folder);
+
+    f.messages.answer(false);
+    Click(dialog, "deleteCompanyButton");
+    QCOMPARE(CompanyList::LoadCompanyList()->size(), 1);
+    f.messages.answer(true);
+    Click(dialog, "deleteCompanyButton");
+    QCOMPARE(f.messages.texts(), QStringList({U("登録を取り消してもよろしいですか？"), U("登録を取り消してもよろしいですか？"), U("取り消し完了")}));
+    QCOMPARE(dialog.CompanyBox()->count(), 0);
+    QCOMPARE(dialog.CompanyBox()->currentText(), QString());
+    QCOMPARE(f.program.read(QStringLiteral("Co_Info.dat")), QByteArray());
+}
+
+void FolderChooserTest::screenshot() {
+    Fixture f;
+    ScreenScale = 1.0;
+    QDir().mkpath(f.program.file(QStringLiteral("Pay2024")));
+    f.program.write(QStringLiteral("Name.Dat"), QByteArray(36, '\0'));
+    f.program.write(QStringLiteral("Pay2024/Name.dat"), QByteArray(36, '\0'));
+    f.program.write(QStringLiteral("Pay2024/2024_Pay.Dat"), QByteArray());
+    f.program.write(QStringLiteral("Pay2024/memo.txt"), QByteArray());
+    CompanyList::RegisterCompany(U("山田商店"), f.program.file(QStringLiteral("Pay2024/")));
+    FolderChooserDialog dialog;
+    dialog.show();
+    // The file list fills in the background; the picture is taken once it has (or after a while).
+    (void)QTest::qWaitFor([&] { return dialog.FileList()->model()->rowCount(dialog.FileList()->rootIndex()) >= 2; }, 3000);
+    QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
+    QVERIFY(dialog.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/folder-chooser.png")));
+}
+
+QTEST_MAIN(FolderChooserTest)
+#include "folderchooser_test.moc"
