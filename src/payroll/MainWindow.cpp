@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 
 #include <algorithm>
 
@@ -353,6 +355,8 @@ void MainWindow::RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory)
 }
 
 void MainWindow::RegisterDataTable(DataTableFactory factory) { dataFactory_ = std::move(factory); }
+
+void MainWindow::RegisterLabourInsuranceList(DialogFactory factory) { labourInsuranceFactory_ = std::move(factory); }
 
 WorkingWindow* MainWindow::WindowOf(WorkingKind kind) const {
     if (kind == WorkingKind::DataTable) return data_;
@@ -737,7 +741,9 @@ void MainWindow::MinimizeAll() {
 // Settings, options and companion programs
 
 void MainWindow::OpenLabourInsuranceList() {
-    // Shows the labour-insurance list modally.
+    if (!labourInsuranceFactory_) return;
+    const std::unique_ptr<QDialog> box(labourInsuranceFactory_(this));
+    box->exec();
 }
 
 void MainWindow::OpenSettings() {

@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
@@ -57,6 +58,10 @@ public:
     using DataTableFactory = std::function<WorkingWindow*(MainWindow* main, int left, int top)>;
     void RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory);
     void RegisterDataTable(DataTableFactory factory);
+    // The labour-insurance list: its factory creates the modal box, owned by the main window, which
+    // the command shows and releases; without a factory the command does nothing.
+    using DialogFactory = std::function<QDialog*(MainWindow* main)>;
+    void RegisterLabourInsuranceList(DialogFactory factory);
     // The open window of a kind, or nullptr.
     WorkingWindow* WindowOf(WorkingKind kind) const;
     // The tool-bar button of a kind (dataTableButton_ for the data table).
@@ -181,6 +186,7 @@ private:
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
     DataTableFactory dataFactory_;
+    DialogFactory labourInsuranceFactory_;
     QPointer<WorkingWindow> data_;
 };
 
