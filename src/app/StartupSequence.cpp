@@ -13,6 +13,7 @@
 #include "SplashWindow.h"
 #include "TotalsWindow.h"
 #include "EmployeeListWindow.h"
+#include "LabourInsuranceDialog.h"
 #include "PasswordDialog.h"
 #include "SalaryWindow.h"
 
@@ -35,7 +36,11 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::ItemSetup, [](MainWindow* m) { return new ItemSetupWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::FixedPay, [](MainWindow* m) { return new FixedPayWindow(m); });
     // Salary entry.
-    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) { return new SalaryWindow(m); });
+    main.RegisterWorkingWindow(WorkingKind::SalaryEntry, [](MainWindow* m) {
+        auto* salary = new SalaryWindow(m);
+        salary->OpenUserInfo = [m] { m->OpenUserInfo(); };
+        return salary;
+    });
 
     // Totals table and employee list.
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
@@ -44,6 +49,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     // Data table, with its printing and preview.
     RegisterDataTablePrinting();
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
+
+    // The labour-insurance list.
+    main.RegisterLabourInsuranceList([](MainWindow* m) { return new LabourInsuranceDialog(m); });
 }
 
 bool StartProgram(const StartupSteps& steps) {

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the MDI frame of the program with its menu, tool bar and table-font controls.
+#include "Commands.h"
 #include "MessageBoxes.h"
 #include "WorkingWindow.h"
 
@@ -10,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
@@ -57,6 +59,10 @@ public:
     using DataTableFactory = std::function<WorkingWindow*(MainWindow* main, int left, int top)>;
     void RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory);
     void RegisterDataTable(DataTableFactory factory);
+    // The labour-insurance list: its factory creates the modal box, owned by the main window, which
+    // the command shows and releases; without a factory the command does nothing.
+    using DialogFactory = std::function<QDialog*(MainWindow* main)>;
+    void RegisterLabourInsuranceList(DialogFactory factory);
     // The open window of a kind, or nullptr.
     WorkingWindow* WindowOf(WorkingKind kind) const;
     // The tool-bar button of a kind (dataTableButton_ for the data table).
@@ -82,6 +88,12 @@ public:
     // Reference mode: the commands that write payroll data are disabled (menu, tool bar and floating
     // menu) and refused, until the input folder is changed or the program folder is taken back.
     bool ReferenceMode() const { return referenceMode_; }
+
+    // The company name in the caption ("Kestrow - " and the name) and on the floating menu.
+    void ShowCompanyName(const QString& name);
+    // The settings window stored its settings: every open working window applies them
+    // (WorkingWindow::ApplySettings; only the salary window acts on them).
+    void ApplySettingsToWindows(const SettingsForm& settings);
 
 public slots:
     // Working windows.
@@ -109,14 +121,17 @@ public slots:
     void ArrangeIcons();
     void MinimizeAll();
     // Settings and options.
-    void OpenSettings();        // settings window
+    void OpenSettings();        // settings window, modal, released after it closes
     void ChangeStartupPassword();  // "起動パスワード"
     void StartTimeCardProgram();  // time-card program from the menu and the floating menu
     void StartTimeCardProgramFromToolBar();         // time-card program from the tool bar
     void StartTaxProgram();         // tax program
     void OpenMemoEditor();       // memo editor
     void NewStickyNote();             // new sticky note
-    void OpenUserInfo();        // user information
+    // The user-information dialog, modal, released after it closes. The salary window's command
+    // (right mouse button on its picture) opens it through this: RegisterWorkingWindows sets
+    // SalaryWindow::OpenUserInfo to call it.
+    void OpenUserInfo();
     // Help.
     void ShowHelpContents();
     void ShowHelpOnHelp();
@@ -172,20 +187,10 @@ private:
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
     DataTableFactory dataFactory_;
+    DialogFactory labourInsuranceFactory_;
     QPointer<WorkingWindow> data_;
 };
 
 extern MainWindow* MainF;
-
-// Connects a signal to a command that runs under the command guard: an error it throws is shown
-// and goes no further.
-template <class Sender, class Signal, class Fn>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, QObject* context, Fn fn) {
-    return QObject::connect(sender, signal, context, [fn] { Guarded(fn); });
-}
-template <class Sender, class Signal, class Target>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
-    return QObject::connect(sender, signal, target, [target, handler] { Guarded([&] { (target->*handler)(); }); });
-}
 
 }  // namespace kestrow

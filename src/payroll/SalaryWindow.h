@@ -46,6 +46,9 @@ public:
     // At every activation (and after the settings were stored): the ID list, the employment-insurance
     // rate, the visibility of the labour-insurance controls and the save button's hint.
     bool FormActivate() override;
+    // The settings window stored its settings: the labour-insurance controls and the work-day save
+    // button and panel are shown by them, then the activation runs again.
+    void ApplySettings(const SettingsForm& settings) override;
     // The ID box changed (typed, chosen, or set from outside): digits only, three select the employee.
     void OnIdChanged();
     // The month kind was chosen.

@@ -2,6 +2,8 @@
 // The working windows: MDI children of the main window, one of each kind at a time. A window's state
 // word says whether it exists (0 none, 1 created, 2 activated once); its tool-bar button's caption is
 // teal while it is open and blue again once it has closed.
+#include "SettingsForm.h"
+
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -54,6 +56,13 @@ public:
 
     // Salary entry: sets the month box to the text and runs the month change.
     virtual void SetMonthText(const QString& month) { Q_UNUSED(month); }
+    // The settings window has stored `settings`: MainWindow::ApplySettingsToWindows calls this on
+    // every open working window after the calculation keys and ShowWorkData were written and before
+    // the start-up keys are. The salary window overrides it: its labour-insurance check boxes
+    // (accident insurance, elderly person) and labour-insurance save button are shown exactly when
+    // settings.labourInsuranceData, its work-day save button when settings.workData and its work-day
+    // panel when ShowWorkData; then its activation handling runs again. Other windows ignore it.
+    virtual void ApplySettings(const SettingsForm& settings) { Q_UNUSED(settings); }
 
 protected:
     // The window's own activation, each time it becomes the active child, before its state word
