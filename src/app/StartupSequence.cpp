@@ -47,6 +47,8 @@ void RegisterWorkingWindows(MainWindow& main) {
 
     // Data table.
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
+    // Its calculators, CSV export and hand-off to salary entry.
+    DataTableWindow::RegisterCalculators();
 }
 
 bool StartProgram(const StartupSteps& steps) {
