@@ -13,6 +13,7 @@
 #include "SplashWindow.h"
 #include "TotalsWindow.h"
 #include "EmployeeListWindow.h"
+#include "LabourInsuranceDialog.h"
 #include "PasswordDialog.h"
 #include "SalaryWindow.h"
 
@@ -49,6 +50,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
     // Its calculators, CSV export and hand-off to salary entry.
     DataTableWindow::RegisterCalculators();
+
+    // The labour-insurance list.
+    main.RegisterLabourInsuranceList([](MainWindow* m) { return new LabourInsuranceDialog(m); });
 }
 
 bool StartProgram(const StartupSteps& steps) {

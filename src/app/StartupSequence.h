@@ -16,7 +16,8 @@ struct StartupSteps {
 
 class MainWindow;
 
-// Gives the main window the factories of the working windows that its commands open.
+// Gives the main window the factories of the working windows and of the labour-insurance list that
+// its commands open.
 void RegisterWorkingWindows(MainWindow& main);
 
 // From the program folder to the tool bar or the floating menu; the main window then exists in

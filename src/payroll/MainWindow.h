@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the MDI frame of the program with its menu, tool bar and table-font controls.
+#include "Commands.h"
 #include "MessageBoxes.h"
 #include "WorkingWindow.h"
 
@@ -10,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
@@ -57,6 +59,10 @@ public:
     using DataTableFactory = std::function<WorkingWindow*(MainWindow* main, int left, int top)>;
     void RegisterWorkingWindow(WorkingKind kind, WorkingFactory factory);
     void RegisterDataTable(DataTableFactory factory);
+    // The labour-insurance list: its factory creates the modal box, owned by the main window, which
+    // the command shows and releases; without a factory the command does nothing.
+    using DialogFactory = std::function<QDialog*(MainWindow* main)>;
+    void RegisterLabourInsuranceList(DialogFactory factory);
     // The open window of a kind, or nullptr.
     WorkingWindow* WindowOf(WorkingKind kind) const;
     // The tool-bar button of a kind (dataTableButton_ for the data table).
@@ -181,20 +187,10 @@ private:
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
     DataTableFactory dataFactory_;
+    DialogFactory labourInsuranceFactory_;
     QPointer<WorkingWindow> data_;
 };
 
 extern MainWindow* MainF;
-
-// Connects a signal to a command that runs under the command guard: an error it throws is shown
-// and goes no further.
-template <class Sender, class Signal, class Fn>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, QObject* context, Fn fn) {
-    return QObject::connect(sender, signal, context, [fn] { Guarded(fn); });
-}
-template <class Sender, class Signal, class Target>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
-    return QObject::connect(sender, signal, target, [target, handler] { Guarded([&] { (target->*handler)(); }); });
-}
 
 }  // namespace kestrow
