@@ -1,5 +1,6 @@
 #include "CashBreakdownDialog.h"
 
+#include "Commands.h"
 #include "DataTableModel.h"
 #include "Globals.h"
 #include "SpinButton.h"
@@ -110,17 +111,13 @@ CashBreakdownDialog::CashBreakdownDialog(const DenomCounts& counts, const QStrin
 
     sizeMenu_ = new QMenu(this);
     sizeMenu_->setObjectName(QStringLiteral("sizeMenu"));
-    QAction* enlarge = sizeMenu_->addAction(U("ｳｨﾝﾄﾞｳ拡大"));
-    enlarge->setObjectName(QStringLiteral("enlargeAction"));
-    QAction* shrink = sizeMenu_->addAction(U("ｳｨﾝﾄﾞｳ縮小"));
-    shrink->setObjectName(QStringLiteral("shrinkAction"));
+    AddCommand(sizeMenu_, "enlargeAction", U("ｳｨﾝﾄﾞｳ拡大"), this, &CashBreakdownDialog::Enlarge);
+    AddCommand(sizeMenu_, "shrinkAction", U("ｳｨﾝﾄﾞｳ縮小"), this, &CashBreakdownDialog::Shrink);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { sizeMenu_->popup(mapToGlobal(at)); });
-    connect(enlarge, &QAction::triggered, this, &CashBreakdownDialog::Enlarge);
-    connect(shrink, &QAction::triggered, this, &CashBreakdownDialog::Shrink);
-    connect(sizeSpin_, &SpinButton::DownClick, this, &CashBreakdownDialog::Enlarge);
-    connect(sizeSpin_, &SpinButton::UpClick, this, &CashBreakdownDialog::Shrink);
+    ConnectCommand(sizeSpin_, &SpinButton::DownClick, this, &CashBreakdownDialog::Enlarge);
+    ConnectCommand(sizeSpin_, &SpinButton::UpClick, this, &CashBreakdownDialog::Shrink);
     connect(fontSizeBox_, &QSpinBox::valueChanged, this, &CashBreakdownDialog::SetFieldFont);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 

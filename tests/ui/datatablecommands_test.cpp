@@ -411,6 +411,16 @@ void DataTableCommandsTest::handOffToSalaryEntry() {
     handOff->trigger();
     QCOMPARE(f.messages.texts(), QStringList{U("固定給表示では給与再入力は出来ません")});
     QCOMPARE(s->MonthBox()->currentText(), QStringLiteral("3"));
+
+    // When the salary command refuses (no "Name.Dat"), nothing is handed over.
+    Fixture::chooseMonth(w, QStringLiteral("5"));
+    QFile::remove(f.folder.file(NameFileName));
+    PressColumn(w->Grid(), 2);
+    f.messages.shown.clear();
+    handOff->trigger();
+    QCOMPARE(f.messages.texts(), QStringList{U("先に社員情報を登録して下さい")});
+    QCOMPARE(s->MonthBox()->currentText(), QStringLiteral("3"));
+    QCOMPARE(s->IdBox()->currentText(), QStringLiteral("003"));
 }
 
 QTEST_MAIN(DataTableCommandsTest)
