@@ -49,6 +49,8 @@ void RegisterWorkingWindows(MainWindow& main) {
     // Data table, with its printing and preview.
     RegisterDataTablePrinting();
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
+    // Its calculators, CSV export and hand-off to salary entry.
+    DataTableWindow::RegisterCalculators();
 
     // The labour-insurance list.
     main.RegisterLabourInsuranceList([](MainWindow* m) { return new LabourInsuranceDialog(m); });

@@ -440,8 +440,22 @@ void DataTableModel::ResetGrid() {
         col.lazy = 0;
         col.pay = QByteArray();
         col.work = QByteArray();
+        col.employeeId.clear();
+        col.employeeHeading.clear();
         for (int r = 1; r < rowCount_; ++r) col.cells[r] = QString();
     }
+}
+
+QString DataTableModel::ColumnEmployeeId(int col) const {
+    if (col < 1 || col >= ColCount()) return QString();
+    const Column& c = cols_.at(col);
+    return !c.employeeId.isEmpty() && c.get(0) == c.employeeHeading ? c.employeeId : QString();
+}
+
+void DataTableModel::setColumnEmployee(int col, int32_t id) {
+    Column& c = cols_[col];
+    c.employeeId = FormatId3(id);
+    c.employeeHeading = c.get(0);
 }
 
 void DataTableModel::FindSpecialRows() {
@@ -553,7 +567,11 @@ void DataTableModel::LoadMonthTable() {
 
     SortColumnsByRow(0);
     const NameIndex names = ReadNames();
-    for (int c = 1; c < ColCount(); ++c) cols_[c].set(0, NameOf(names, cols_[c].cells[0]));
+    for (int c = 1; c < ColCount(); ++c) {
+        const int32_t id = IdNumber(cols_[c].cells[0]);
+        cols_[c].set(0, NameOf(names, cols_[c].cells[0]));
+        setColumnEmployee(c, id);
+    }
     const int last = ColCount() - 1;
     SetColCount(last + 2);
     SetCell(last + 1, 0, TotalHeading);
@@ -613,6 +631,7 @@ void DataTableModel::LoadFixedPayTable() {
             const char* p = file.constData() + *at;
             cols_[c].set(0, NameOf(names, item));
             cols_[c].fromPay(file, p - file.constData());
+            setColumnEmployee(c, IdNumber(item));
         }
     }
     if (count == 0) {
@@ -651,6 +670,7 @@ void DataTableModel::LoadMonthTableForIds() {
             if (c >= ColCount()) SetColCount(c + 1);
             cols_[c].set(0, NameOf(names, item));
             cols_[c].fromPay(pay, *at);
+            setColumnEmployee(c, id);
             ids.append(id);
         }
     }
@@ -770,6 +790,7 @@ void DataTableModel::LoadPersonMonth() {
     const QString& m = panel.month;
     SetCell(0, 0, Codec::byteLength(m) <= 2 ? m + MonthMark : m);
     const int32_t id = IdNumber(panel.id);
+    setColumnEmployee(1, id);
     const auto month = KeyBytes(m);
     const QByteArray pay = ReadPayFile(panel.year.left(4));
     for (qsizetype at = 0; at < pay.size(); at += PayRecord::Size) {

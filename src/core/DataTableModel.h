@@ -105,6 +105,10 @@ public:
 
     // True when the grid shows one employee's year (cell (0, 0) ends in "殿").
     bool IsPersonView() const;
+    // The three-digit ID of the employee whose record a data column was built from, while the
+    // column's heading is still the name it was built with; empty for any other column (a total, a
+    // pasted or renamed column, a column of the year view).
+    QString ColumnEmployeeId(int col) const;
 
     // ---- Table model -----------------------------------------------------------------------
     void SetRowHeadings();
@@ -178,6 +182,8 @@ private:
     // Sum of rows of columns [first, last] except `skip` columns, per row in [1, lastRow].
     void writeColumnSums(int target, int first, int last, int lastRow, const QList<int>& skip);
     QStringList readIdsOfCategory(bool allCategories) const;
+    // Column `col` shows the record of the employee with the ID (its heading is set already).
+    void setColumnEmployee(int col, int32_t id);
 
     // One column of the grid. A text comes from `cells` unless its row is in `lazy`: then it is read
     // from a record image when asked for (rows 1 to 27 the pay record's values, rows 28 to 31 the
@@ -189,6 +195,8 @@ private:
         qsizetype payAt = 0;
         QByteArray work;
         qsizetype workAt = 0;
+        QString employeeId;       // the employee the column was built from, and
+        QString employeeHeading;  // its heading then
 
         explicit Column(int rows = 0) : cells(rows) {}
         QString get(int row) const;

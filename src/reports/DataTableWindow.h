@@ -119,6 +119,18 @@ public:
     void DeleteRows();             // "行削除"
     void ChangeItemName();         // "項目一時変更"
 
+    // ---- Calculators, CSV export and hand-off to salary entry (DataTableCalculators.cpp) ---------
+    // Sets these commands in DataTableHooks().
+    static void RegisterCalculators();
+    void CashBreakdown();                // " 金種　"
+    void BonusPremium();                 // "賞与特別保険料"
+    void StandardRemunerationCommand();  // "標準月額＆等級"
+    void AverageCells();                 // "平均値"
+    void SumCells();                     // "合計値"
+    void RoundDownSelection();           // "100円未満切り捨て"
+    void ExportCsv();                    // "CSVファイルへ出力"
+    void ReenterSalary();                // "給与再入力（変更）"
+
     // The menu items and buttons, by role, for the commands of the other parts and for tests.
     QAction* Action(const char* role) const;
 
