@@ -46,7 +46,8 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 
-    // Data table.
+    // Data table, with its printing and preview.
+    RegisterDataTablePrinting();
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
 
     // The labour-insurance list.

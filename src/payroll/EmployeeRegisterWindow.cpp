@@ -357,25 +357,19 @@ void EmployeeRegisterWindow::BuildForm() {
 }
 
 void EmployeeRegisterWindow::BuildMenus() {
-    auto command = [this](QMenu* menu, const char* name, const char* caption, void (EmployeeRegisterWindow::*handler)()) {
-        QAction* action = menu->addAction(U(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        ConnectCommand(action, &QAction::triggered, this, handler);
-        return action;
-    };
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("popupMenu"));
-    command(popupMenu_, "popupSaveAction", "登録", &EmployeeRegisterWindow::Save);
-    command(popupMenu_, "popupDeleteAction", "削除", &EmployeeRegisterWindow::Delete);
+    AddCommand(popupMenu_, "popupSaveAction", U("登録"), this, &EmployeeRegisterWindow::Save);
+    AddCommand(popupMenu_, "popupDeleteAction", U("削除"), this, &EmployeeRegisterWindow::Delete);
     QMenu* help = popupMenu_->addMenu(U("ヘルプ"));
     help->setObjectName(QStringLiteral("popupHelpMenu"));
-    command(help, "helpContentsAction", "目次", &EmployeeRegisterWindow::ShowHelpContents);
-    command(help, "registerHelpAction", "社員情報", &EmployeeRegisterWindow::ShowHelp);
+    AddCommand(help, "helpContentsAction", U("目次"), this, &EmployeeRegisterWindow::ShowHelpContents);
+    AddCommand(help, "registerHelpAction", U("社員情報"), this, &EmployeeRegisterWindow::ShowHelp);
 
     windowMenu_ = new QMenu(U("社員情報(&J)"), this);
     windowMenu_->setObjectName(QStringLiteral("employeeMenu"));
-    command(windowMenu_, "menuSaveAction", "登録", &EmployeeRegisterWindow::Save);
-    command(windowMenu_, "menuDeleteAction", "削除", &EmployeeRegisterWindow::Delete);
+    AddCommand(windowMenu_, "menuSaveAction", U("登録"), this, &EmployeeRegisterWindow::Save);
+    AddCommand(windowMenu_, "menuDeleteAction", U("削除"), this, &EmployeeRegisterWindow::Delete);
     SetMergedMenu(windowMenu_);
 }
 

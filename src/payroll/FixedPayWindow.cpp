@@ -1,5 +1,6 @@
 #include "FixedPayWindow.h"
 
+#include "Commands.h"
 #include "FileUtil.h"
 
 #include "ByteLimitedEdit.h"
@@ -70,9 +71,7 @@ FixedPayWindow::FixedPayWindow(MainWindow* main) : WorkingWindow(WorkingKind::Fi
 
 void FixedPayWindow::BuildForm() {
     const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ItemSetupWindow.h"
 
+#include "Commands.h"
 #include "ByteLimitedEdit.h"
 #include "Globals.h"
 #include "ItemSetup.h"
@@ -46,9 +47,7 @@ ItemSetupWindow::ItemSetupWindow(MainWindow* main) : WorkingWindow(WorkingKind::
 
 void ItemSetupWindow::BuildForm() {
     const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -125,68 +125,62 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const char* caption, void (MainWindow::*handler)()) {
-        QAction* action = menu->addAction(U(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        ConnectCommand(action, &QAction::triggered, this, handler);
-        return action;
-    };
 
     QMenu* file = bar->addMenu(U("ﾌｧｲﾙ(&F)"));
-    item(file, "backupAction", "バックアップ", &MainWindow::BackupToFolder);
-    item(file, "restoreAction", "リストア", &MainWindow::RestoreFromFolder);
+    AddCommand(file, "backupAction", U("バックアップ"), this, &MainWindow::BackupToFolder);
+    AddCommand(file, "restoreAction", U("リストア"), this, &MainWindow::RestoreFromFolder);
     file->addSeparator();
-    item(file, "inputFolderAction", "フォルダ変更（入力）", &MainWindow::ChangeInputFolder);
-    item(file, "referenceFolderAction", "フォルダ変更（参照）", &MainWindow::ChangeReferenceFolder);
-    item(file, "programFolderAction", "起動フォルダ", &MainWindow::ReturnToProgramFolder);
-    item(file, "folderInfoAction", "フォルダ情報", &MainWindow::ShowFolderInfo);
+    AddCommand(file, "inputFolderAction", U("フォルダ変更（入力）"), this, &MainWindow::ChangeInputFolder);
+    AddCommand(file, "referenceFolderAction", U("フォルダ変更（参照）"), this, &MainWindow::ChangeReferenceFolder);
+    AddCommand(file, "programFolderAction", U("起動フォルダ"), this, &MainWindow::ReturnToProgramFolder);
+    AddCommand(file, "folderInfoAction", U("フォルダ情報"), this, &MainWindow::ShowFolderInfo);
     file->addSeparator();
-    convertEmployeeDatAction_ = item(file, "convertEmployeeDatAction", "Employee.datからのコンバート", &MainWindow::ConvertEmployeeDat);
-    convertIdDatAction_ = item(file, "convertIdDatAction", "ID.datからのコンバート", &MainWindow::ConvertIdDat);
+    convertEmployeeDatAction_ = AddCommand(file, "convertEmployeeDatAction", U("Employee.datからのコンバート"), this, &MainWindow::ConvertEmployeeDat);
+    convertIdDatAction_ = AddCommand(file, "convertIdDatAction", U("ID.datからのコンバート"), this, &MainWindow::ConvertIdDat);
     convertEmployeeDatAction_->setEnabled(false);
     convertIdDatAction_->setEnabled(false);
     file->addSeparator();
-    item(file, "closeAction", "閉じる(&C)", &MainWindow::CloseActiveWindow);
-    item(file, "exitAction", "終了(&X)", &MainWindow::ExitCommand);
+    AddCommand(file, "closeAction", U("閉じる(&C)"), this, &MainWindow::CloseActiveWindow);
+    AddCommand(file, "exitAction", U("終了(&X)"), this, &MainWindow::ExitCommand);
 
     QMenu* input = bar->addMenu(U("入力(&N)"));
-    item(input, "salaryAction", "給与", &MainWindow::OpenSalaryEntry);
-    item(input, "employeeAction", "社員情報", &MainWindow::OpenEmployeeRegister);
-    item(input, "itemAction", "項目", &MainWindow::OpenItemSetup);
-    item(input, "fixedPayAction", "固定給", &MainWindow::OpenFixedPay);
+    AddCommand(input, "salaryAction", U("給与"), this, &MainWindow::OpenSalaryEntry);
+    AddCommand(input, "employeeAction", U("社員情報"), this, &MainWindow::OpenEmployeeRegister);
+    AddCommand(input, "itemAction", U("項目"), this, &MainWindow::OpenItemSetup);
+    AddCommand(input, "fixedPayAction", U("固定給"), this, &MainWindow::OpenFixedPay);
 
     QMenu* data = bar->addMenu(U("データ(&D)"));
-    item(data, "employeeListAction", "社員一覧", &MainWindow::OpenEmployeeList);
-    item(data, "dataTableAction", "データ表", &MainWindow::OpenDataTable);
-    item(data, "totalsAction", "合計表", &MainWindow::OpenTotals);
-    item(data, "labourInsuranceAction", "労働保険", &MainWindow::OpenLabourInsuranceList);
+    AddCommand(data, "employeeListAction", U("社員一覧"), this, &MainWindow::OpenEmployeeList);
+    AddCommand(data, "dataTableAction", U("データ表"), this, &MainWindow::OpenDataTable);
+    AddCommand(data, "totalsAction", U("合計表"), this, &MainWindow::OpenTotals);
+    AddCommand(data, "labourInsuranceAction", U("労働保険"), this, &MainWindow::OpenLabourInsuranceList);
 
     windowMenu_ = bar->addMenu(U("ｳｨﾝﾄﾞｳ(&W)"));
     windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
     windowFixed_ = {
-        item(windowMenu_, "cascadeAction", "重ねて表示(&C)", &MainWindow::CascadeWindows),
-        item(windowMenu_, "tileAction", "並べて表示(&T)", &MainWindow::TileWindows),
-        item(windowMenu_, "arrangeIconsAction", "ｱｲｺﾝの整列(&A)", &MainWindow::ArrangeIcons),
-        item(windowMenu_, "minimizeAllAction", "すべてをｱｲｺﾝ化(&M)", &MainWindow::MinimizeAll),
+        AddCommand(windowMenu_, "cascadeAction", U("重ねて表示(&C)"), this, &MainWindow::CascadeWindows),
+        AddCommand(windowMenu_, "tileAction", U("並べて表示(&T)"), this, &MainWindow::TileWindows),
+        AddCommand(windowMenu_, "arrangeIconsAction", U("ｱｲｺﾝの整列(&A)"), this, &MainWindow::ArrangeIcons),
+        AddCommand(windowMenu_, "minimizeAllAction", U("すべてをｱｲｺﾝ化(&M)"), this, &MainWindow::MinimizeAll),
     };
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::UpdateWindowMenu);
 
     QMenu* settings = bar->addMenu(U("設定(&S)"));
-    item(settings, "settingsAction", "各種設定", &MainWindow::OpenSettings);
-    item(settings, "passwordAction", "起動パスワード", &MainWindow::ChangeStartupPassword);
+    AddCommand(settings, "settingsAction", U("各種設定"), this, &MainWindow::OpenSettings);
+    AddCommand(settings, "passwordAction", U("起動パスワード"), this, &MainWindow::ChangeStartupPassword);
 
     QMenu* options = bar->addMenu(U("ｵﾌﾟｼｮﾝ(&O)"));
-    item(options, "floatingMenuAction", "フロートメニュー", &MainWindow::OpenFloatingMenu);
-    item(options, "timeCardAction", "Quillobrasten", &MainWindow::StartTimeCardProgram);
-    item(options, "taxProgramAction", "Vorlaim（年調・社会保険）", &MainWindow::StartTaxProgram);
-    item(options, "memoAction", "メモ", &MainWindow::OpenMemoEditor);
-    item(options, "stickyNoteAction", "付箋紙", &MainWindow::NewStickyNote);
-    item(options, "userInfoAction", "ユーザー設定", &MainWindow::OpenUserInfo);
+    AddCommand(options, "floatingMenuAction", U("フロートメニュー"), this, &MainWindow::OpenFloatingMenu);
+    AddCommand(options, "timeCardAction", U("Quillobrasten"), this, &MainWindow::StartTimeCardProgram);
+    AddCommand(options, "taxProgramAction", U("Vorlaim（年調・社会保険）"), this, &MainWindow::StartTaxProgram);
+    AddCommand(options, "memoAction", U("メモ"), this, &MainWindow::OpenMemoEditor);
+    AddCommand(options, "stickyNoteAction", U("付箋紙"), this, &MainWindow::NewStickyNote);
+    AddCommand(options, "userInfoAction", U("ユーザー設定"), this, &MainWindow::OpenUserInfo);
 
     QMenu* help = bar->addMenu(U("ﾍﾙﾌﾟ(&H)"));
-    item(help, "helpAction", "ヘルプ", &MainWindow::ShowHelpContents);
-    item(help, "helpOnHelpAction", "ヘルプの使い方", &MainWindow::ShowHelpOnHelp);
-    item(help, "versionAction", "ﾊﾞｰｼﾞｮﾝ情報(&A)", &MainWindow::ShowVersion);
+    AddCommand(help, "helpAction", U("ヘルプ"), this, &MainWindow::ShowHelpContents);
+    AddCommand(help, "helpOnHelpAction", U("ヘルプの使い方"), this, &MainWindow::ShowHelpOnHelp);
+    AddCommand(help, "versionAction", U("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, &MainWindow::ShowVersion);
 }
 
 void MainWindow::UpdateWindowMenu() {

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the MDI frame of the program with its menu, tool bar and table-font controls.
+#include "Commands.h"
 #include "MessageBoxes.h"
 #include "WorkingWindow.h"
 
@@ -191,16 +192,5 @@ private:
 };
 
 extern MainWindow* MainF;
-
-// Connects a signal to a command that runs under the command guard: an error it throws is shown
-// and goes no further.
-template <class Sender, class Signal, class Fn>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, QObject* context, Fn fn) {
-    return QObject::connect(sender, signal, context, [fn] { Guarded(fn); });
-}
-template <class Sender, class Signal, class Target>
-QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
-    return QObject::connect(sender, signal, target, [target, handler] { Guarded([&] { (target->*handler)(); }); });
-}
 
 }  // namespace kestrow

@@ -386,20 +386,14 @@ void SalaryWindow::BuildControls() {
 void SalaryWindow::BuildMenus() {
     fieldMenu_ = new QMenu(this);
     fieldMenu_->setObjectName(QStringLiteral("fieldMenu"));
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, void (SalaryWindow::*handler)()) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (handler) ConnectCommand(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    item(fieldMenu_, "calculateAction", U("計算"), &SalaryWindow::Calculate);
-    item(fieldMenu_, "saveAction", U("データ登録"), &SalaryWindow::SaveMonth);
-    item(fieldMenu_, "nextAction", U("NEXT"), &SalaryWindow::NextId);
-    item(fieldMenu_, "deleteAction", U("データ削除"), &SalaryWindow::DeleteMonth);
-    item(fieldMenu_, "clearAction", U("消去"), &SalaryWindow::ClearAmounts);
+    AddCommand(fieldMenu_, "calculateAction", U("計算"), this, &SalaryWindow::Calculate);
+    AddCommand(fieldMenu_, "saveAction", U("データ登録"), this, &SalaryWindow::SaveMonth);
+    AddCommand(fieldMenu_, "nextAction", U("NEXT"), this, &SalaryWindow::NextId);
+    AddCommand(fieldMenu_, "deleteAction", U("データ削除"), this, &SalaryWindow::DeleteMonth);
+    AddCommand(fieldMenu_, "clearAction", U("消去"), this, &SalaryWindow::ClearAmounts);
     QMenu* help = fieldMenu_->addMenu(U("ヘルプ"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    item(help, "contentsAction", U("目次"), nullptr);
+    AddCommand<SalaryWindow>(help, "contentsAction", U("目次"), this, nullptr);
     const std::array<std::pair<const char*, int>, 5> topics{{{"環境設定", 4}, {"項目設定", 5}, {"固定給登録", 6},
                                                              {"給与入力", 7}, {"雇用保険・所得税", 8}}};
     for (const auto& [caption, context] : topics) {
@@ -416,11 +410,11 @@ void SalaryWindow::BuildMenus() {
 
     windowMenu_ = new QMenu(U("給与入力(&P)"), this);
     windowMenu_->setObjectName(QStringLiteral("salaryMenu"));
-    item(windowMenu_, "menuCalculateAction", U("計算"), &SalaryWindow::Calculate);
-    item(windowMenu_, "menuSaveAction", U("データ登録"), &SalaryWindow::SaveMonth);
-    item(windowMenu_, "menuDeleteAction", U("データ削除"), &SalaryWindow::DeleteMonth);
+    AddCommand(windowMenu_, "menuCalculateAction", U("計算"), this, &SalaryWindow::Calculate);
+    AddCommand(windowMenu_, "menuSaveAction", U("データ登録"), this, &SalaryWindow::SaveMonth);
+    AddCommand(windowMenu_, "menuDeleteAction", U("データ削除"), this, &SalaryWindow::DeleteMonth);
     windowMenu_->addSeparator();
-    item(windowMenu_, "menuCheckSaveAction", U("チェック記憶"), &SalaryWindow::SaveCheckStates);
+    AddCommand(windowMenu_, "menuCheckSaveAction", U("チェック記憶"), this, &SalaryWindow::SaveCheckStates);
 }
 
 void SalaryWindow::SetTabOrder() {

@@ -560,6 +560,7 @@ void DataTableWindow::FormCreate(int left, int top) {
         const QSignalBlocker quiet1(b5Button_), quiet2(a4Button_);
         (Ini::PaperSetting() == QStringLiteral("B") ? b5Button_ : a4Button_)->setChecked(true);
     }
+    UpdateColumnsPerPage();  // for the paper now chosen
     for (QString& entry : ColumnClip) entry.clear();
     ShowWorkData = Ini::ShowWorkDataSetting();
     const QString printer = QPrinterInfo::defaultPrinterName();

@@ -42,8 +42,13 @@ struct DataTableCommands {
     std::function<void(DataTableWindow&)> printPayslips;         // "  明細"
     std::function<void(DataTableWindow&)> printerSetup;          // "プリンター設定"
     std::function<int(DataTableWindow&)> columnsPerPage;         // data columns per printed page
+    // The payslip selection window: shown modally; fills the IDs to print in their order and sets
+    // PrintMode to 2 when the user confirms printing.
+    std::function<void(DataTableWindow&, QStringList& selectedIds)> payslipSelection;
 };
 DataTableCommands& DataTableHooks();
+// Sets the printing, page-file and preview commands of the data table (DataTablePrinting.cpp).
+void RegisterDataTablePrinting();
 
 class DataTableWindow : public WorkingWindow {
     Q_OBJECT
@@ -117,6 +122,33 @@ public:
     // The menu items and buttons, by role, for the commands of the other parts and for tests.
     QAction* Action(const char* role) const;
 
+    // ---- Printing, page file and preview (DataTablePrinting.cpp) ---------------------------------
+    int ColumnsPerPage() const;   // data columns per page for the paper chosen and the column width
+    int PageColumns() const;      // the number shown in the panel ("１ページ … 列")
+    void PrintTableCommand();     // "表印刷"
+    void PrintTable();
+    void PrintPayslips();
+    void PayslipCommand();        // "  明細"
+    // Prints the payslips of the IDs chosen in the payslip selection, PayslipCopies times.
+    void PrintSelectedPayslips(const QStringList& ids);
+    void LoadSelectedPayslips(const QStringList& ids);
+    void SavePrintPages();
+    void RestorePrintPages();
+    void PagePreview();           // "ページプレビュー"
+    void PayslipPreview();        // "明細書プレビュー"
+    void PrinterSetupCommand();   // "プリンター設定"
+    // The header the preview draws above the page or payslip the grid holds.
+    QString PreviewHeaderText() const;
+    bool B5Chosen() const;
+    // The page and payslip preview buttons.
+    void PreviewButtonsEnabled(bool on);
+    // Screen widths of the grid's columns, column 0 first, and the default width.
+    QList<int> ColumnWidths() const;
+    int GridDefaultWidth() const;
+    // Pages written to the page file (1 for the payslip preview); the header last built.
+    int PageCount = 0;
+    QString PrintHeader;
+
 protected:
     bool FormActivate() override;
     void FormClose() override;
@@ -142,6 +174,10 @@ private:
     void UpdateColumnsPerPage();
     void SetBusy(bool busy);
     void WriteFormHeight();
+    QString MonthHeaderText() const;
+    QString CategoryPrefix() const;
+    bool CheckPageColumns(int k) const;
+    void ShowPreview();
 
     DataTableModel model_;
     DataGrid* grid_ = nullptr;
@@ -174,6 +210,7 @@ private:
     bool busy_ = false;
     bool created_ = false;
     bool panelChecked_ = true;
+    int pageFileColumns_ = 0;  // data columns a page of the page file holds, 0 without a file
 };
 
 }  // namespace kestrow

@@ -1,5 +1,6 @@
 #include "EmployeeListWindow.h"
 
+#include "Commands.h"
 #include "EmployeeListModel.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -87,9 +88,7 @@ EmployeeListWindow::~EmployeeListWindow() = default;
 
 void EmployeeListWindow::BuildForm() {
     const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -100,16 +99,10 @@ void EmployeeListWindow::BuildForm() {
     menu_->setObjectName(QStringLiteral("employeeListMenu"));
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("employeeListPopup"));
-    auto add = [this](QMenu* m, const char* name, const char* caption, void (EmployeeListWindow::*handler)()) {
-        QAction* a = m->addAction(U(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        ConnectCommand(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    add(popup_, "removeRowPopupAction", "行削除", &EmployeeListWindow::RemoveRowCommand);
-    add(menu_, "removeRowAction", "行削除", &EmployeeListWindow::RemoveRowCommand);
-    add(menu_, "printAction", "印刷", &EmployeeListWindow::PrintList);
-    add(menu_, "csvAction", "CSVファイルへ出力", &EmployeeListWindow::ExportCsvCommand);
+    AddCommand(popup_, "removeRowPopupAction", U("行削除"), this, &EmployeeListWindow::RemoveRowCommand);
+    AddCommand(menu_, "removeRowAction", U("行削除"), this, &EmployeeListWindow::RemoveRowCommand);
+    AddCommand(menu_, "printAction", U("印刷"), this, &EmployeeListWindow::PrintList);
+    AddCommand(menu_, "csvAction", U("CSVファイルへ出力"), this, &EmployeeListWindow::ExportCsvCommand);
     SetMergedMenu(menu_);
 
     auto* panel = new QFrame(this);

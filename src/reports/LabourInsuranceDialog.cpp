@@ -1,5 +1,6 @@
 #include "LabourInsuranceDialog.h"
 
+#include "Commands.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "MessageBoxes.h"
@@ -69,10 +70,7 @@ LabourInsuranceDialog::LabourInsuranceDialog(QWidget* parent) : QDialog(parent) 
 }
 
 void LabourInsuranceDialog::BuildForm() {
-    const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
     auto label = [&](QWidget* parent, const char* text, int x, int y, int width) {
         auto* l = new QLabel(U(text), parent);
         at(l, x, y, width, 16);

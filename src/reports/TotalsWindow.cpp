@@ -1,5 +1,6 @@
 #include "TotalsWindow.h"
 
+#include "Commands.h"
 #include "ByteLimitedEdit.h"
 #include "Codec.h"
 #include "Globals.h"
@@ -131,10 +132,7 @@ TotalsWindow::TotalsWindow(MainWindow* main) : WorkingWindow(WorkingKind::Totals
 TotalsWindow::~TotalsWindow() = default;
 
 void TotalsWindow::BuildForm() {
-    const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -146,27 +144,21 @@ void TotalsWindow::BuildForm() {
     menu_->setObjectName(QStringLiteral("totalsMenu"));
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("totalsPopup"));
-    auto add = [this](QMenu* m, const char* name, const char* caption, void (TotalsWindow::*handler)()) {
-        QAction* a = m->addAction(U(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        ConnectCommand(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    add(popup_, "recalculatePopupAction", "再計算", &TotalsWindow::RecalculateCommand);
-    renameAction_ = add(popup_, "renamePopupAction", "項目一時変更", &TotalsWindow::RenameRowCommand);
+    AddCommand(popup_, "recalculatePopupAction", U("再計算"), this, &TotalsWindow::RecalculateCommand);
+    renameAction_ = AddCommand(popup_, "renamePopupAction", U("項目一時変更"), this, &TotalsWindow::RenameRowCommand);
     renameAction_->setEnabled(false);
-    add(popup_, "clearPopupAction", "消去", &TotalsWindow::ClearSelectionCommand);
-    add(popup_, "zeroPopupAction", "'0'を代入", &TotalsWindow::ZeroSelectionCommand);
-    add(popup_, "rowHeightDownPopupAction", "行高（△）", &TotalsWindow::RowHeightDown);
-    add(popup_, "rowHeightUpPopupAction", "行高（▽）", &TotalsWindow::RowHeightUp);
+    AddCommand(popup_, "clearPopupAction", U("消去"), this, &TotalsWindow::ClearSelectionCommand);
+    AddCommand(popup_, "zeroPopupAction", U("'0'を代入"), this, &TotalsWindow::ZeroSelectionCommand);
+    AddCommand(popup_, "rowHeightDownPopupAction", U("行高（△）"), this, &TotalsWindow::RowHeightDown);
+    AddCommand(popup_, "rowHeightUpPopupAction", U("行高（▽）"), this, &TotalsWindow::RowHeightUp);
     ConnectCommand(popup_->addAction(U("ヘルプ")), &QAction::triggered, this, [this] { MainForm()->OpenHelp(HelpContext); });
-    add(menu_, "recalculateAction", "再計算", &TotalsWindow::RecalculateCommand);
-    add(menu_, "clearAction", "削除", &TotalsWindow::ClearSelectionCommand);
-    add(menu_, "zeroAction", "'0'を代入", &TotalsWindow::ZeroSelectionCommand);
-    add(menu_, "rowHeightDownAction", "行高△", &TotalsWindow::RowHeightDown);
-    add(menu_, "rowHeightUpAction", "行高▽", &TotalsWindow::RowHeightUp);
-    add(menu_, "printAction", "印刷", &TotalsWindow::PrintCommand);
-    add(menu_, "csvAction", "CSVファイルへ出力", &TotalsWindow::ExportCsvCommand);
+    AddCommand(menu_, "recalculateAction", U("再計算"), this, &TotalsWindow::RecalculateCommand);
+    AddCommand(menu_, "clearAction", U("削除"), this, &TotalsWindow::ClearSelectionCommand);
+    AddCommand(menu_, "zeroAction", U("'0'を代入"), this, &TotalsWindow::ZeroSelectionCommand);
+    AddCommand(menu_, "rowHeightDownAction", U("行高△"), this, &TotalsWindow::RowHeightDown);
+    AddCommand(menu_, "rowHeightUpAction", U("行高▽"), this, &TotalsWindow::RowHeightUp);
+    AddCommand(menu_, "printAction", U("印刷"), this, &TotalsWindow::PrintCommand);
+    AddCommand(menu_, "csvAction", U("CSVファイルへ出力"), this, &TotalsWindow::ExportCsvCommand);
     SetMergedMenu(menu_);
 
     auto* scroll = new QScrollArea(this);

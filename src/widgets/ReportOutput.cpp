@@ -6,6 +6,8 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "PrinterSetup.h"
+#include "PrintLayout.h"
+#include "TextFormats.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -64,6 +66,35 @@ bool BeginPrintJob(QPainter& painter, QWidget* parent) {
     }
     if (!painter.begin(&printer)) throw KestrowError(U("印刷を開始できません"));
     return true;
+}
+
+QFont HeaderFont(const QFont& body, QPaintDevice* device, int size) {
+    const int height = Trunc(double(device->logicalDpiX()) * size / 72);
+    if (height <= 0) return body;
+    QFont font = body;
+    font.setPixelSize(height);
+    // The height is the character cell (ascent and descent), as the font's pixel size is not.
+    const int cell = QFontMetrics(font, device).height();
+    if (cell > 0 && cell != height) font.setPixelSize(std::max(1, height * height / cell));
+    return font;
+}
+
+void PlayPrintPage(QPainter& painter, const PrintPage& page, const QFont& body, const QFont& header) {
+    painter.setBrush(Qt::NoBrush);
+    for (const PrintRect& r : page.rects) {
+        painter.setPen(QPen(Qt::black, r.pen));
+        painter.drawRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    }
+    for (const PrintLine& l : page.lines) {
+        painter.setPen(QPen(Qt::black, l.pen));
+        painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    for (const PrintText& t : page.texts) {
+        painter.setFont(t.header ? header : body);
+        painter.drawText(t.x, t.y + painter.fontMetrics().ascent(), t.text);
+    }
+    painter.setFont(body);
 }
 
 QString CurrentPrinterName() {

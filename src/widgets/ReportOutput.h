@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QWidget;
 
@@ -30,6 +32,15 @@ bool ExportGridCsv(QWidget* parent, const QList<QStringList>& rows);
 // Starts the print job on the shared printer; false when the user cancelled naming the PDF file.
 // Throws KestrowError when the job cannot start.
 bool BeginPrintJob(QPainter& painter, QWidget* parent);
+
+// The header font of a printout: `body` with a character cell of Trunc(dpi x size / 72) dots on
+// the device (dpi its horizontal dots per inch); `body` itself for a size that gives no height.
+QFont HeaderFont(const QFont& body, QPaintDevice* device, int size);
+
+struct PrintPage;
+// Draws a laid-out page: texts with their cell's top at y (in `header` when marked so, else in
+// `body`), lines and frames in black with their pen widths.
+void PlayPrintPage(QPainter& painter, const PrintPage& page, const QFont& body, const QFont& header);
 
 // The name of the printer PrinterIndex names (the default printer for -1); empty for the PDF output.
 QString CurrentPrinterName();
