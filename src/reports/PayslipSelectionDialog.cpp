@@ -1,5 +1,7 @@
 #include "PayslipSelectionDialog.h"
 
+#include "Commands.h"
+#include "DataTableWindow.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "MessageBoxes.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace kestrow {
@@ -62,9 +65,7 @@ PayslipSelectionDialog::PayslipSelectionDialog(QStringList& selectedIds, QWidget
 
 void PayslipSelectionDialog::BuildForm() {
     const double s = ScreenScale;
-    auto at = [s](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(Round(x * s), Round(y * s), Round(width * s), Round(height * s));
-    };
+    const auto at = PlaceScaled;
 
     // The contents keep their design size; a smaller window scrolls them.
     auto* outer = new QVBoxLayout(this);
@@ -160,31 +161,30 @@ void PayslipSelectionDialog::BuildForm() {
     contents_->addAction(shrinkAction_);
     contents_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    const auto command = [this](void (PayslipSelectionDialog::*handler)()) {
-        return [this, handler] { Guarded([&] { (this->*handler)(); }); };
-    };
-    connect(chooseButton_, &PanelButton::clicked, this, command(&PayslipSelectionDialog::ChooseSelected));
-    connect(unchooseButton_, &PanelButton::clicked, this, command(&PayslipSelectionDialog::UnchooseSelected));
-    connect(chooseAllButton_, &PanelButton::clicked, this, command(&PayslipSelectionDialog::ChooseAll));
-    connect(unchooseAllButton_, &PanelButton::clicked, this, command(&PayslipSelectionDialog::UnchooseAll));
-    connect(printButton_, &PanelButton::clicked, this, command(&PayslipSelectionDialog::Print));
+    using D = PayslipSelectionDialog;
+    ConnectCommand(chooseButton_, &PanelButton::clicked, this, &D::ChooseSelected);
+    ConnectCommand(unchooseButton_, &PanelButton::clicked, this, &D::UnchooseSelected);
+    ConnectCommand(chooseAllButton_, &PanelButton::clicked, this, &D::ChooseAll);
+    ConnectCommand(unchooseAllButton_, &PanelButton::clicked, this, &D::UnchooseAll);
+    ConnectCommand(printButton_, &PanelButton::clicked, this, &D::Print);
     connect(closeButton_, &PanelButton::clicked, this, &QDialog::reject);
-    connect(sizeSpin_, &SpinButton::DownClick, this, &PayslipSelectionDialog::Enlarge);
-    connect(sizeSpin_, &SpinButton::UpClick, this, &PayslipSelectionDialog::Shrink);
-    connect(enlargeAction_, &QAction::triggered, this, &PayslipSelectionDialog::Enlarge);
-    connect(shrinkAction_, &QAction::triggered, this, &PayslipSelectionDialog::Shrink);
+    connect(sizeSpin_, &SpinButton::DownClick, this, &D::Enlarge);
+    connect(sizeSpin_, &SpinButton::UpClick, this, &D::Shrink);
+    connect(enlargeAction_, &QAction::triggered, this, &D::Enlarge);
+    connect(shrinkAction_, &QAction::triggered, this, &D::Shrink);
     // A typed change or a choice from the list; setting the text by program changes nothing.
-    connect(copiesBox_->lineEdit(), &QLineEdit::textEdited, this, command(&PayslipSelectionDialog::CopiesChanged));
-    connect(copiesBox_, &QComboBox::activated, this, command(&PayslipSelectionDialog::CopiesChanged));
+    ConnectCommand(copiesBox_->lineEdit(), &QLineEdit::textEdited, this, &D::CopiesChanged);
+    ConnectCommand(copiesBox_, &QComboBox::activated, this, &D::CopiesChanged);
 
     for (QListWidget* l : {candidateIds_, candidateNames_, chosenIds_, chosenNames_}) {
-        connect(l, &QListWidget::currentRowChanged, this, [this, l](int row) { ListClicked(l, row); });
+        // A click or a move by key selects; entering a list by the keyboard only sets its current row.
+        connect(l, &QListWidget::currentRowChanged, this, [this, l] { ListClicked(l, selectedRow(l)); });
         connect(l, &QListWidget::itemClicked, this, [this, l] { ListClicked(l, selectedRow(l)); });
     }
     for (QListWidget* l : {candidateIds_, candidateNames_})
-        connect(l, &QListWidget::itemDoubleClicked, this, command(&PayslipSelectionDialog::ChooseSelected));
+        ConnectCommand(l, &QListWidget::itemDoubleClicked, this, &D::ChooseSelected);
     for (QListWidget* l : {chosenIds_, chosenNames_})
-        connect(l, &QListWidget::itemDoubleClicked, this, command(&PayslipSelectionDialog::UnchooseSelected));
+        ConnectCommand(l, &QListWidget::itemDoubleClicked, this, &D::UnchooseSelected);
 }
 
 void PayslipSelectionDialog::Open() {
@@ -291,17 +291,23 @@ void PayslipSelectionDialog::Scale(double factor) {
 void PayslipSelectionDialog::Enlarge() { Scale(EnlargeFactor); }
 void PayslipSelectionDialog::Shrink() { Scale(ShrinkFactor); }
 
-bool PayslipSelectionDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !opened_) {
-        opened_ = true;
-        Guarded([this] { Open(); });
-    }
-    return QDialog::event(event);
+void PayslipSelectionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The box lists when it first appears, whether or not the window system makes it active.
+    if (opened_ || event->spontaneous()) return;
+    opened_ = true;
+    Guarded([this] { Open(); });
 }
 
 void RunPayslipSelection(QWidget* owner, QStringList& selectedIds) {
     PayslipSelectionDialog box(selectedIds, owner);
     box.exec();
+}
+
+void RegisterPayslipSelection() {
+    DataTableHooks().payslipSelection = [](DataTableWindow& table, QStringList& selectedIds) {
+        RunPayslipSelection(&table, selectedIds);
+    };
 }
 
 }  // namespace kestrow

@@ -46,7 +46,7 @@ public:
     QAction* EnlargeAction() const { return enlargeAction_; }
     QAction* ShrinkAction() const { return shrinkAction_; }
 
-    // Shows the year, month and category and lists the employees (the first activation).
+    // Shows the year, month and category and lists the employees (when the box first appears).
     void Open();
     void ChooseSelected();    // ">"
     void UnchooseSelected();  // "<"
@@ -60,7 +60,7 @@ public:
     void Shrink();   // "ｳｨﾝﾄﾞｳ縮小"
 
 protected:
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,5 +101,7 @@ private:
 // Shows the payslip selection modally with `owner` as its owner and releases it; the chosen IDs are
 // appended to `selectedIds` when the user confirms printing.
 void RunPayslipSelection(QWidget* owner, QStringList& selectedIds);
+// Makes the data table's payslip command with ID selection open the payslip selection.
+void RegisterPayslipSelection();
 
 }  // namespace kestrow
