@@ -172,6 +172,7 @@ private slots:
     void zeroColumnsPerPageIsRefused();
     void restoreKeepsThePageWidthOfTheFile();
     void payslipSelectionPrintsTheChosenIds();
+    void printerSetupChoosesThePaper();
 };
 
 // 25 employees and "合計" at 10 columns a page print on 3 sheets; A4 takes 12 columns a page.
@@ -489,6 +490,26 @@ void DataTablePrintingTest::payslipSelectionPrintsTheChosenIds() {
     f.button("payslipButton")->clicked();
     QVERIFY(printedRuns.isEmpty());
     QCOMPARE(PrintMode, 3);
+}
+
+void DataTablePrintingTest::printerSetupChoosesThePaper() {
+    Fixture f(2);
+    const auto dialog = ShowPrinterDialog;
+    int dialogs = 0;
+    ShowPrinterDialog = [&](QWidget*) { ++dialogs; };
+    SetupPrinterA4Landscape();
+    f.messages.answer(false);
+    f.button("printerButton")->clicked();
+    QCOMPARE(f.messages.texts().last(), U("プリンターを変更します"));
+    QCOMPARE(dialogs, 0);
+    QVERIFY(f.radio("b5Button")->isChecked());
+    f.window->Action("printerSetupAction")->trigger();
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(PaperSize, PaperCodeA4);
+    QVERIFY(f.radio("a4Button")->isChecked());
+    QCOMPARE(f.perPage(), QStringLiteral("12"));
+    QCOMPARE(f.button("printerButton")->toolTip(), PrinterHint());
+    ShowPrinterDialog = dialog;
 }
 
 QTEST_MAIN(DataTablePrintingTest)
