@@ -15,6 +15,7 @@
 #include "EmployeeListWindow.h"
 #include "LabourInsuranceDialog.h"
 #include "PasswordDialog.h"
+#include "PayslipSelectionDialog.h"
 #include "SalaryWindow.h"
 
 #include <QApplication>
@@ -46,8 +47,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 
-    // Data table, with its printing and preview.
+    // Data table, with its printing, preview and payslip selection.
     RegisterDataTablePrinting();
+    RegisterPayslipSelection();
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
     // Its calculators, CSV export and hand-off to salary entry.
     DataTableWindow::RegisterCalculators();
