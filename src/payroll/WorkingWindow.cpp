@@ -40,26 +40,28 @@ WorkingWindow::~WorkingWindow() {
         if (int* state = StateWordOf(kind_)) *state = 0;
 }
 
-void WorkingWindow::SetMergedMenu(QMenu* menu) {
+void WorkingWindow::SetMergedMenus(const QList<QMenu*>& menus) {
     ShowMergedMenu(false);
-    mergedMenu_ = menu;
+    mergedMenus_ = menus;
     if (main_->MdiArea()->activeSubWindow() == sub_) ShowMergedMenu(true);
 }
 
 void WorkingWindow::ShowMergedMenu(bool shown) {
-    if (!mergedMenu_) return;
     QMenuBar* bar = main_->menuBar();
-    QAction* mine = mergedMenu_->menuAction();
-    const bool present = bar->actions().contains(mine);
-    if (!shown) {
-        if (present) bar->removeAction(mine);
-        return;
+    for (QMenu* menu : std::as_const(mergedMenus_)) {
+        if (!menu) continue;
+        QAction* mine = menu->menuAction();
+        const bool present = bar->actions().contains(mine);
+        if (!shown) {
+            if (present) bar->removeAction(mine);
+            continue;
+        }
+        if (present) continue;
+        QAction* before = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
+        bar->insertAction(before, mine);
     }
-    if (present) return;
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
-    bar->insertAction(before, mine);
 }
 
 void WorkingWindow::Activated(QMdiSubWindow* window) {

@@ -4,6 +4,7 @@
 // teal while it is open and blue again once it has closed.
 #include "SettingsForm.h"
 
+#include <QList>
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -48,11 +49,12 @@ public:
     virtual void SetGridFont(const QFont& font) { Q_UNUSED(font); }
     virtual void SetGridFontSize(int points) { Q_UNUSED(points); }
     virtual void SetGridFontName(const QString& name) { Q_UNUSED(name); }
-    // The window's own menu, shown in the main window's menu bar (before its window menu) while
-    // this window is the active one, and taken out again when another window becomes active or
-    // this one closes. The menu stays the window's.
-    void SetMergedMenu(QMenu* menu);
-    QMenu* MergedMenu() const { return mergedMenu_; }
+    // The window's own menus, shown in the main window's menu bar (in this order, before its window
+    // menu) while this window is the active one, and taken out again when another window becomes
+    // active or this one closes. The menus stay the window's.
+    void SetMergedMenu(QMenu* menu) { SetMergedMenus({menu}); }
+    void SetMergedMenus(const QList<QMenu*>& menus);
+    const QList<QMenu*>& MergedMenus() const { return mergedMenus_; }
 
     // Salary entry: sets the month box to the text and runs the month change.
     virtual void SetMonthText(const QString& month) { Q_UNUSED(month); }
@@ -85,7 +87,7 @@ private:
     MainWindow* main_;
     QMdiSubWindow* sub_;  // the frame, which owns the window and outlives it
     bool closing_ = false;
-    QMenu* mergedMenu_ = nullptr;
+    QList<QMenu*> mergedMenus_;
 };
 
 }  // namespace kestrow

@@ -98,9 +98,8 @@ DataTableWindow::DataTableWindow(MainWindow* main, int left, int top) : WorkingW
         const auto inGrid = [this](QWidget* w) { return w && (w == grid_ || grid_->isAncestorOf(w)); };
         if (inGrid(old) && now && !inGrid(now) && isAncestorOf(now)) Guarded([this] { OnGridExit(); });
     });
-    // After the working window's own activation (which shows the table menu and runs FormActivate).
+    // After the working window's own activation (which shows the menus and runs FormActivate).
     connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (w) ShowHelpMenu(w == SubWindow());
         if (w) lastActive_ = w;
     });
     SubWindow()->installEventFilter(this);
@@ -485,22 +484,7 @@ void DataTableWindow::BuildMenus() {
         Action(role)->setEnabled(false);
 
     // Both menus join the main window's menu bar before its window menu while this window is active.
-    SetMergedMenu(tableMenu_);
-}
-
-void DataTableWindow::ShowHelpMenu(bool shown) {
-    QMenuBar* bar = MainForm()->menuBar();
-    QAction* mine = helpMenu_->menuAction();
-    const bool present = bar->actions().contains(mine);
-    if (!shown) {
-        if (present) bar->removeAction(mine);
-        return;
-    }
-    if (present) return;
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->menu()->objectName() == QLatin1String("WindowMenu")) before = a;
-    bar->insertAction(before, mine);
+    SetMergedMenus({tableMenu_, helpMenu_});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,7 +592,6 @@ void DataTableWindow::resizeEvent(QResizeEvent* event) {
 void DataTableWindow::WriteFormHeight() { Ini::writeInteger(Ini::Key::DataFormHeight, SubWindow()->height()); }
 
 void DataTableWindow::FormClose() {
-    ShowHelpMenu(false);
     DataFormOpen = 0;
     created_ = false;
     if (PanelButton* b = MainForm()->WorkingButton(WorkingKind::DataTable)) {
@@ -754,14 +737,6 @@ void DataTableWindow::TogglePanel() {
     panel_->setFixedWidth(panelChecked_ ? Scaled(136) : Scaled(5));
 }
 
-void DataTableWindow::ShowHelp() {
-    const QString name = QStringLiteral("Kestrow.hlp");
-    if (!FileUtil::existsIn(ProgramDir, name)) {
-        ShowInformation(name + U(" が同じフォルダにありません"));
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FileUtil::resolve(ProgramDir, name))))
-        ShowWarning(name + U(" を開けません"));
-}
+void DataTableWindow::ShowHelp() { MainForm()->OpenHelp(10); }
 
 }  // namespace kestrow

@@ -170,7 +170,6 @@ protected:
 
 private:
     void FormCreate(int left, int top);
-    void ShowHelpMenu(bool shown);
     void BuildPanel();
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* role, const char* caption, void (DataTableWindow::*handler)());
