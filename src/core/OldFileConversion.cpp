@@ -54,11 +54,6 @@ std::vector<Field> PayFields(int count) {
     return fields;
 }
 
-template <int N, class Array>
-void ReadValues(Array& values, const char* image) {
-    for (int k = 0; k < N; ++k) values[static_cast<size_t>(k)].read(image, 20 + 15 * k);
-}
-
 // Every record of `bytes` (a whole number of Old records) made into a current record image.
 template <class Old, class Make>
 QByteArray Converted(const QByteArray& bytes, Make&& make) {
@@ -177,26 +172,6 @@ EmployeeRecord EmployeeRecord::unpack(const char* image) {
     r.id = readInt32(image, 4);
     r.name.read(image, 8);
     r.dependants = readInt32(image, 32);
-    return r;
-}
-
-OldPayRecord OldPayRecord::unpack(const char* image) {
-    OldPayRecord r;
-    r.category.read(image, 0);
-    r.id = readInt32(image, 4);
-    r.year.read(image, 8);
-    r.month.read(image, 13);
-    ReadValues<ValueCount>(r.values, image);
-    return r;
-}
-
-PayRecord396 PayRecord396::unpack(const char* image) {
-    PayRecord396 r;
-    r.category.read(image, 0);
-    r.id = readInt32(image, 4);
-    r.year.read(image, 8);
-    r.month.read(image, 13);
-    ReadValues<ValueCount>(r.values, image);
     return r;
 }
 

@@ -41,29 +41,31 @@ struct EmployeeRecord {
     static EmployeeRecord unpack(const char* image);
 };
 
-// One pay record of the oldest layout: "1996Pay.dat", "1997Pay.dat" and "Pay.dat" (fixed pay).
-struct OldPayRecord {
-    static constexpr int Size = 336;
-    static constexpr int ValueCount = 21;
+// A pay record of an older layout: category, ID, year and month texts, then `Values` value texts of
+// 14 bytes, value k at 20 + 15 (k - 1).
+template <int Bytes, int Values>
+struct OldPayLayout {
+    static constexpr int Size = Bytes;
+    static constexpr int ValueCount = Values;
     Str<1> category;  // 0
     int32_t id = 0;   // 4
     Str<4> year;      // 8
     Str<6> month;     // 13
-    std::array<Str<14>, ValueCount> values;  // value k at 20 + 15 (k - 1)
-    static OldPayRecord unpack(const char* image);
+    std::array<Str<14>, ValueCount> values;
+    static OldPayLayout unpack(const char* image) {
+        OldPayLayout r;
+        r.category.read(image, 0);
+        r.id = RecordBytes::readInt32(image, 4);
+        r.year.read(image, 8);
+        r.month.read(image, 13);
+        for (int k = 0; k < ValueCount; ++k) r.values[static_cast<size_t>(k)].read(image, 20 + 15 * k);
+        return r;
+    }
 };
-
-// One pay record of the layout before "PayData5": the yearly pay files and "Kestrow.dat".
-struct PayRecord396 {
-    static constexpr int Size = 396;
-    static constexpr int ValueCount = 25;
-    Str<1> category;  // 0
-    int32_t id = 0;   // 4
-    Str<4> year;      // 8
-    Str<6> month;     // 13
-    std::array<Str<14>, ValueCount> values;  // value k at 20 + 15 (k - 1)
-    static PayRecord396 unpack(const char* image);
-};
+// The oldest layout: "1996Pay.dat", "1997Pay.dat" and "Pay.dat" (fixed pay).
+using OldPayRecord = OldPayLayout<336, 21>;
+// The layout before "PayData5": the yearly pay files and "Kestrow.dat".
+using PayRecord396 = OldPayLayout<396, 25>;
 
 // One work-day record of the layout before "WorkDay1".
 struct WorkRecord32 {
