@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 
+#include "Commands.h"
 #include "ByteLimitedEdit.h"
 #include "Globals.h"
 #include "Glyphs.h"
@@ -93,14 +94,7 @@ void SettingsDialog::BuildForm() {
     companyLabel->setGeometry(Round(46 * s), Round(6 * s), Round(260 * s), Round(30 * s));
 
     auto stripButton = [&](const char* name, const QString& caption, const QString& hint, int x, int w) {
-        auto* b = new PanelButton(strip);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setColor(QColor(192, 192, 192));
-        b->setCaption(caption);
-        b->setHint(hint);
-        b->Loaded();
-        b->setGeometry(Round(x * s), Round(9 * s), Round(w * s), Round(22 * s));
-        return b;
+        return PanelButton::Create(strip, name, QColor(192, 192, 192), caption, hint, ScaledRect(x, 9, w, 22));
     };
     saveButton = stripButton("saveButton", U("登録"), U("設定登録"), 334, 52);
     helpButton = stripButton("helpButton", QStringLiteral("?"), U("ヘルプ"), 392, 24);

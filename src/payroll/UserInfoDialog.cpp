@@ -1,5 +1,6 @@
 #include "UserInfoDialog.h"
 
+#include "Commands.h"
 #include "ByteLimitedEdit.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -51,14 +52,7 @@ UserInfoDialog::UserInfoDialog(MainWindow* main, QWidget* parent) : QDialog(pare
     title_->setGeometry(Round(8 * s), Round(4 * s), Round(260 * s), Round(30 * s));
 
     auto button = [&](const char* name, const QString& caption, const QString& hint, int x, int w) {
-        auto* b = new PanelButton(strip);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setColor(QColor(192, 192, 192));
-        b->setCaption(caption);
-        b->setHint(hint);
-        b->Loaded();
-        b->setGeometry(Round(x * s), Round(7 * s), Round(w * s), Round(22 * s));
-        return b;
+        return PanelButton::Create(strip, name, QColor(192, 192, 192), caption, hint, ScaledRect(x, 7, w, 22));
     };
     saveButton = button("saveButton", U("登録"), U("設定登録"), 330, 52);
     closeButton = button("closeButton", QStringLiteral("×"), U("閉じる"), 392, 24);

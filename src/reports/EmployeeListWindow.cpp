@@ -173,14 +173,8 @@ void EmployeeListWindow::BuildForm() {
     at(a4Button_, 520, 9, 42, 18);
 
     auto button = [&](const char* name, const char* caption, const char* hint, int x, int w) {
-        auto* b = new PanelButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setColor(palette().color(QPalette::Button));
-        b->setCaption(U(caption));
-        if (hint[0]) b->setHint(U(hint));
-        b->Loaded();
-        at(b, x, 4, w, 28);
-        return b;
+        return PanelButton::Create(panel, name, palette().color(QPalette::Button), U(caption), U(hint),
+                                   ScaledRect(x, 4, w, 28));
     };
     printButton_ = button("printButton", "印刷", "", 566, 56);
     printerButton_ = button("printerButton", "ﾌﾟﾘﾝﾀ", "", 626, 52);

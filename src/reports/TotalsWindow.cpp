@@ -223,14 +223,8 @@ void TotalsWindow::BuildForm() {
     ConnectCommand(rowHeightSpin_, &SpinButton::UpClick, this, &TotalsWindow::RowHeightDown);
 
     auto button = [&](const char* name, const char* caption, const char* hint, int x, int w) {
-        auto* b = new PanelButton(topPanel_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setColor(palette().color(QPalette::Button));
-        b->setCaption(U(caption));
-        if (hint[0]) b->setHint(U(hint));
-        b->Loaded();
-        at(b, x, 4, w, 28);
-        return b;
+        return PanelButton::Create(topPanel_, name, palette().color(QPalette::Button), U(caption), U(hint),
+                                   ScaledRect(x, 4, w, 28));
     };
     printButton_ = button("printButton", "印刷", "", 522, 56);
     printerButton_ = button("printerButton", "ﾌﾟﾘﾝﾀ", "", 582, 52);

@@ -42,6 +42,18 @@ void PanelButton::Loaded(bool designing) {
     setBevelInner(designing || !bvCtrl_ ? TBevel::bvRaised : TBevel::bvNone);
 }
 
+PanelButton* PanelButton::Create(QWidget* parent, const char* name, const QColor& face, const QString& caption,
+                                 const QString& hint, const QRect& geometry) {
+    auto* b = new PanelButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setColor(face);
+    b->setCaption(caption);
+    if (!hint.isEmpty()) b->setHint(hint);
+    b->Loaded();
+    b->setGeometry(geometry);
+    return b;
+}
+
 void PanelButton::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;

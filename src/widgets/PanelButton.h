@@ -21,6 +21,11 @@ public:
     // none, inner bevel raised when BvCtrl is false (or designing), else none.
     void Loaded(bool designing = false);
 
+    // A loaded button of `parent` with its object name, face colour, caption and hint (none when
+    // empty), at the given geometry.
+    static PanelButton* Create(QWidget* parent, const char* name, const QColor& face, const QString& caption,
+                               const QString& hint, const QRect& geometry);
+
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
     QColor Color() const { return color_; }          // face colour
