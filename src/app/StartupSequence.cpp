@@ -8,6 +8,8 @@
 #include "DataTableWindow.h"
 #include "EmployeeRegisterWindow.h"
 #include "MainWindow.h"
+#include "MemoEditor.h"
+#include "StickyNote.h"
 #include "Messages.h"
 #include "Settings.h"
 #include "SplashWindow.h"
@@ -53,6 +55,14 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
     // Its calculators, CSV export and hand-off to salary entry.
     DataTableWindow::RegisterCalculators();
+
+    // The desk accessories.
+    main.RegisterAccessories({[] { MemoEditor::Open(); },
+                              [](MainWindow* m) {
+                                  Husen = new StickyNote(m);
+                                  Husen->show();
+                              },
+                              []() -> QWidget* { return MemoF; }});
 
     // The labour-insurance list.
     main.RegisterLabourInsuranceList([](MainWindow* m) { return new LabourInsuranceDialog(m); });

@@ -23,8 +23,6 @@
 #include "Settings.h"
 #include "TextFormats.h"
 #include "MessageBoxes.h"
-#include "MemoEditor.h"
-#include "StickyNote.h"
 #include "SpinButton.h"
 #include "VersionDialog.h"
 
@@ -114,7 +112,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-    delete MemoF;  // the memo editor has its own task-bar button and goes with the program
+    // The memo editor has its own task-bar button and goes with the program.
+    if (accessories_.memoEditor) delete accessories_.memoEditor();
     delete MenuF;  // the floating menu belongs to the application and goes with the program
     MenuF = nullptr;
     if (MainF == this) MainF = nullptr;
@@ -565,7 +564,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // The memo editor asks about a changed text; a save that fails keeps the program running.
-    if (MemoF && !MemoF->close()) {
+    QWidget* memo = accessories_.memoEditor ? accessories_.memoEditor() : nullptr;
+    if (memo && !memo->close()) {
         event->ignore();
         return;
     }
@@ -761,11 +761,12 @@ void MainWindow::ApplySettingsToWindows(const SettingsForm& settings) {
     if (data_) data_->ApplySettings(settings);
 }
 
-void MainWindow::OpenMemoEditor() { MemoEditor::Open(); }
+void MainWindow::OpenMemoEditor() {
+    if (accessories_.openMemoEditor) accessories_.openMemoEditor();
+}
 
 void MainWindow::NewStickyNote() {
-    Husen = new StickyNote(this);
-    Husen->show();
+    if (accessories_.newStickyNote) accessories_.newStickyNote(this);
 }
 
 void MainWindow::ChangeStartupPassword() {

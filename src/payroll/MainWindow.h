@@ -63,6 +63,15 @@ public:
     // the command shows and releases; without a factory the command does nothing.
     using DialogFactory = std::function<QDialog*(MainWindow* main)>;
     void RegisterLabourInsuranceList(DialogFactory factory);
+    // The desk accessories: opening (or raising) the memo editor, making a new sticky note, and the
+    // memo editor now open (nullptr when none), which the exit closes first so that it can ask
+    // about a changed text.
+    struct Accessories {
+        std::function<void()> openMemoEditor;
+        std::function<void(MainWindow* main)> newStickyNote;
+        std::function<QWidget*()> memoEditor;
+    };
+    void RegisterAccessories(Accessories accessories) { accessories_ = std::move(accessories); }
     // The open window of a kind, or nullptr.
     WorkingWindow* WindowOf(WorkingKind kind) const;
     // The tool-bar button of a kind (dataTableButton_ for the data table).
@@ -187,6 +196,7 @@ private:
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
     DataTableFactory dataFactory_;
+    Accessories accessories_;
     DialogFactory labourInsuranceFactory_;
     QPointer<WorkingWindow> data_;
 };

@@ -22,6 +22,7 @@
 #include "PhoneListDialog.h"
 #include "Records.h"
 #include "ScriptedMessages.h"
+#include "StartupSequence.h"
 #include "SettingKeys.h"
 #include "TestFolder.h"
 #include "WordListDialog.h"
@@ -93,6 +94,7 @@ private slots:
 void MemoEditorTest::opensOnceFromTheMainWindow() {
     Fixture f;
     MainWindow main;
+    RegisterWorkingWindows(main);  // the accessories the commands open, as at start
     QAction* memoAction = main.findChild<QAction*>(QStringLiteral("memoAction"));
     QVERIFY(memoAction);
     memoAction->trigger();

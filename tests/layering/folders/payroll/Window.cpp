@@ -1,0 +1,1 @@
+#include "Report.h"
