@@ -27,8 +27,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A spin box of at most `chars` characters; the time boxes show their value with two digits.
 class BoxSpinBox : public QSpinBox {
 public:

@@ -24,8 +24,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Cells drawn centred; a selected cell's text in blue. Cell texts are typed into a field that
 // refuses characters without a code page 932 form.
 class CellDelegate : public QStyledItemDelegate {

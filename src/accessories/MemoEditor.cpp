@@ -36,12 +36,6 @@ namespace kestrow {
 
 MemoEditor* MemoF = nullptr;
 
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 MemoEditor* MemoEditor::Open() {
     if (MemoFormOpen == 0 || !MemoF) {
         auto* editor = new MemoEditor;

@@ -36,8 +36,6 @@ std::function<int()> StickyNote::DisplayDepth = [] {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The font dialog with the font's colour: the platform's font chooser and a colour button.
 class FontColorDialog : public QDialog {
 public:

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "OldFileConversion.h"
 #include "PayrollFiles.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,6 @@ namespace kestrow {
 namespace Backup {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QStringList FixedFileNames = {QStringLiteral("Name.dat"), QStringLiteral("Info.Dat"),
                                     QStringLiteral("Kestrow.dat"), QStringLiteral("Kestrow.ini")};

@@ -4,14 +4,13 @@
 #include "FileUtil.h"
 #include "Globals.h"
 #include "RecordFile.h"
+#include "TextFormats.h"
 
 #include <QFileInfo>
 
 namespace kestrow {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The record of a name matches when its stored bytes are the name's bytes; a name that cannot be
 // encoded matches none.

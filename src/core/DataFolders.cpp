@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "SettingKeys.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +16,6 @@ namespace kestrow {
 namespace DataFolders {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The folder's path without a trailing "/": canonical when it exists, else cleaned and absolute.
 QString Normalised(const QString& folder) {

@@ -21,8 +21,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QString TotalHeading = QStringLiteral("合計");
 const QString PersonMark = QStringLiteral("殿");
 const QString BonusText = QStringLiteral("賞与");

@@ -8,6 +8,7 @@
 #include "PayrollFiles.h"
 #include "RecordFile.h"
 #include "Records.h"
+#include "TextFormats.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,6 @@
 namespace kestrow {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString SaveQuestion = QStringLiteral("このテキストを保存しますか？");
 const QString OverwriteQuestion = QStringLiteral("上書きしますか？");

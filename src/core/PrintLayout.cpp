@@ -9,8 +9,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 void addText(PrintPage& page, int x, int y, const QString& text, bool header = false) {
     if (!text.isEmpty()) page.texts.append(PrintText{x, y, text, header});
 }

@@ -7,6 +7,9 @@
 
 namespace kestrow {
 
+// A text of the program's own, written in the source as UTF-8.
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
 // The text itself when it is a valid 32-bit integer text (leading blanks, optional sign, decimal
 // digits or "$" and hexadecimal digits), else empty.
 QString FilterIntegerText(const QString& text);

@@ -15,8 +15,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const char* const FirstHalfPeriod = "1～6月";
 const char* const AllMonthsPeriod = "1～12月";
 const char* const BonusPeriod = "賞与合計";

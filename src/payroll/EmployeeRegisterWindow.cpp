@@ -38,8 +38,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 int Px(double design) { return Round(design * ScreenScale); }
 
 const QColor Navy(0, 0, 128);
@@ -112,7 +110,6 @@ EmployeeRegisterWindow::EmployeeRegisterWindow(MainWindow* main) : WorkingWindow
 
 // The menu goes with the window (its action leaves the main menu bar when it is destroyed).
 EmployeeRegisterWindow::~EmployeeRegisterWindow() = default;
-
 
 // ---------------------------------------------------------------------------------------------
 // The form

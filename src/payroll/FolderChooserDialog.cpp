@@ -30,8 +30,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The folder tree's folder as the path field shows it: with a trailing "/".
 QString FolderText(const QString& path) { return FileUtil::withSlash(QDir::fromNativeSeparators(path)); }
 

@@ -27,8 +27,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Navy(0, 0, 128);
 const QColor Red(255, 0, 0);
 constexpr int HelpContext = 5;

@@ -65,8 +65,6 @@ int ShownToolBarHeight() { return Trunc(26 * ScreenScale); }
 
 int IndexOf(WorkingKind kind) { return static_cast<int>(kind); }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The line break of the farewell and folder texts: a line feed, a carriage return, twice.
 const char* const ParagraphBreak = "\n\r\n\r";
 

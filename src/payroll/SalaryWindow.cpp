@@ -46,8 +46,6 @@ using namespace SalaryField;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Navy(0, 0, 128);
 const QColor Teal(0, 128, 128);
 const QColor Red(255, 0, 0);
@@ -540,7 +538,6 @@ void SalaryWindow::ApplySettings(const SettingsForm& settings) {
     workDayPanel_->setVisible(ShowWorkData);
     FormActivate();
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The form mirror

@@ -32,8 +32,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Navy(0, 0, 128);
 constexpr int HelpContext = 45;
 

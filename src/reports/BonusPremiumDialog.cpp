@@ -16,8 +16,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 struct PanelLabels {
     QLabel* base;
     QLabel* premium;

@@ -21,8 +21,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const char* const DenominationNames[9] = {"一万", "五千", "千", "五百", "百", "五十", "十", "五", "一"};
 
 QLineEdit* Field(QWidget* parent, const QString& name, Qt::Alignment align) {

@@ -22,8 +22,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 CellRange Selected(const DataGrid* grid) {
     const QRect r = grid->SelectionRect();
     return {r.left(), r.top(), r.right(), r.bottom()};

@@ -16,12 +16,6 @@
 
 namespace kestrow {
 
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 void DataTableWindow::DisableEditMenus() {
     for (const char* role : {"copyColumnAction", "deleteColumnsAction", "pasteColumnAction", "clearCellsAction",
                              "clearCellsMainAction", "deleteRowsAction", "itemChangeAction", "copyRangeAction",

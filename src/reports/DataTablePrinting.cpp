@@ -30,8 +30,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 bool HasPersonMark(const DataTableModel& m) { return m.Cell(0, 0).contains(U("殿")); }
 
 bool IsWorkDayHeading(const QString& heading) {

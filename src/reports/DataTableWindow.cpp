@@ -35,8 +35,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Teal(0, 128, 128);
 const QColor Blue(0, 0, 255);
 

@@ -37,8 +37,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 constexpr int HelpContext = 29;
 constexpr int HeadingRowHeight = 19;
 constexpr int DefaultsRowHeight = 19;  // "Ｄ" (a missing key gives 18)

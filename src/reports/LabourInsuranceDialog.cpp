@@ -24,8 +24,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 constexpr int DesignWidth = 388;
 constexpr int DesignHeight = 400;
 

@@ -27,8 +27,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 constexpr int DesignWidth = 617;
 constexpr int DesignHeight = 375;
 constexpr double EnlargeFactor = 1.0526315789473684;  // 1 / 0.95

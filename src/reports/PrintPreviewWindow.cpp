@@ -28,8 +28,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A magnifier with a minus or a plus, in a normal and a greyed cell.
 QImage ZoomGlyph(bool plus) {
     const int n = 24;

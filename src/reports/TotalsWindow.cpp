@@ -42,8 +42,6 @@ namespace kestrow {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 constexpr int HelpContext = 27;
 constexpr int FirstColumnWidth = 120;  // the labels, before scaling
 constexpr int PanelHeight = 36;

@@ -7,6 +7,7 @@
 #include "OldLayoutImages.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 using namespace kestrow;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Distinct bytes for each file, binary ones included, so that a copy is seen to be whole.
 QByteArray ContentOf(const QString& name) { return name.toUtf8() + QByteArray("\0\x01\xFF\r\n", 5) + name.toUtf8(); }

@@ -4,6 +4,7 @@
 #include "RecordImages.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@ using namespace kestrow;
 using namespace kestrow::CompanyList;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QByteArray CompanyImage(const QByteArray& name, const QByteArray& folder) {
     QByteArray r(82, '\0');

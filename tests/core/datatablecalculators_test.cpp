@@ -19,8 +19,6 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A grid of month columns with the standard row headings (net pay in row 25, pay total in row 12,
 // health and pension in rows 13 and 14); `headings` are the column headings from column 1.
 struct Grid {

@@ -8,6 +8,7 @@
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ using namespace kestrow;
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct Pay {
     QString category;

@@ -7,6 +7,7 @@
 #include "RecordFile.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@ using namespace kestrow;
 using namespace kestrow::EmployeeRegister;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 EmployeeEntry entry(const char* id, const char* name, const char* category = "1") {
     EmployeeEntry e;

@@ -4,6 +4,7 @@
 #include "LabourInsuranceList.h"
 #include "Records.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 using namespace kestrow;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct Flags {
     bool employment, accident, elderly;

@@ -4,6 +4,7 @@
 #include "PhoneList.h"
 #include "TestFolder.h"
 #include "WordList.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
 
 // Runs a test in its own folder as current directory, where the lists are opened by bare name.

@@ -5,6 +5,7 @@
 #include "Records.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
 
 QByteArray nameImage(const char* id, const char* name) {

@@ -6,6 +6,7 @@
 #include "Records.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ using namespace kestrow;
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A month table of `people` employees and "合計", 28 rows: heading "社員n" and amounts n * 1000 + r.
 void FillTable(DataTableModel& grid, int people) {

@@ -2,6 +2,7 @@
 #include "PayslipSelection.h"
 #include "Records.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 using namespace kestrow;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QByteArray payImage(const char* category, int32_t id, const QString& month) {
     PayRecord r;

@@ -15,8 +15,6 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A month table of `people` employees and "合計" with the standard special rows (pay total 12,
 // deduction total 24, net pay 25) and `rows` rows.
 void FillTable(DataTableModel& grid, int people, int rows = 28) {

@@ -43,8 +43,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Calls `act` with the first visible window of type T once a modal loop runs.
 template <class T>
 void WhenShown(std::function<void(T*)> act, int tries = 200) {

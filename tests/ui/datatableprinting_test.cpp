@@ -32,8 +32,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A text as compared with what pdftotext reads back: compatibility forms folded (the font maps some
 // ideographs to their radicals, a full-width space to a space), without blanks, as a layout may space
 // columns any way.

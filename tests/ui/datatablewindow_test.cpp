@@ -30,8 +30,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A data folder with three employees of category 1 and their May pay, and a main window with the
 // data table registered.
 struct Fixture {

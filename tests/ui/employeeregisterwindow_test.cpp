@@ -33,8 +33,6 @@ using W = EmployeeRegisterWindow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Japanese text arrives from the input method as a committed string.
 void commitText(QWidget* widget, const QString& text) {
     QInputMethodEvent event;

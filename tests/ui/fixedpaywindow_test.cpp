@@ -27,8 +27,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 void registerEmployee(const char* id, const char* name, const char* category, const char* leaving = "") {
     NameRecord n;
     n.id.setBytes(id);

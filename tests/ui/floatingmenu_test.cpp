@@ -21,8 +21,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 int floatingMenus() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())

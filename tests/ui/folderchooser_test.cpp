@@ -16,12 +16,11 @@
 #include "ScriptedMessages.h"
 #include "SettingKeys.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 
 using namespace kestrow;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct Fixture {
     TestFolder program;

@@ -20,8 +20,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Records, with every message, the display name stored at that moment.
 class RecordingMessages : public ScriptedMessages {
 public:

@@ -26,8 +26,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QByteArray rhImage(const char* id, const char* category, const QString& month, bool employment, bool accident,
                    bool elderly) {
     RHRecord r;

@@ -19,8 +19,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Blue(0, 0, 255);
 const QColor Purple(128, 0, 128);
 const QColor Grey(128, 128, 128);

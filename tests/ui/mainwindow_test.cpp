@@ -34,8 +34,6 @@ const QColor Blue(0, 0, 255);
 const QColor Teal(0, 128, 128);
 const QColor Purple(128, 0, 128);
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // A working window that records what the main window asks of it.
 class Dummy : public WorkingWindow {
 public:

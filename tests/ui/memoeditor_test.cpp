@@ -33,7 +33,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
 
 // Calls `act` with the first visible window of type T once a modal loop runs.

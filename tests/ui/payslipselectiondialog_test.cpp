@@ -36,8 +36,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QByteArray payImage(const char* category, int32_t id, const QString& month) {
     PayRecord r;
     r.category.setBytes(category);

@@ -33,8 +33,6 @@ using namespace kestrow::SalaryField;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QColor Red(255, 0, 0);
 const QColor Gray(128, 128, 128);
 

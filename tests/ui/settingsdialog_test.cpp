@@ -32,8 +32,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QString IniName = QStringLiteral("Kestrow.ini");
 
 // A salary window that records what the settings window hands it, and what the file held then.

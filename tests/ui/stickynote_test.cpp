@@ -19,14 +19,13 @@
 #include "StickyNote.h"
 #include "TestFolder.h"
 #include "WordListDialog.h"
+#include "TextFormats.h"
 
 #include <functional>
 
 using namespace kestrow;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 template <class T>
 void WhenShown(std::function<void(T*)> act, int tries = 200) {

@@ -37,8 +37,6 @@ using namespace kestrow;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 PayRecord pay(const char* category, const char* month, int basic, int family) {
     PayRecord r;
     r.category.setBytes(category);
