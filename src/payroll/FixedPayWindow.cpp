@@ -68,7 +68,6 @@ FixedPayWindow::FixedPayWindow(MainWindow* main) : WorkingWindow(WorkingKind::Fi
 // Form
 
 void FixedPayWindow::BuildForm() {
-    const double s = ScreenScale;
     const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
@@ -82,18 +81,9 @@ void FixedPayWindow::BuildForm() {
     ConnectCommand(saveAction_, &QAction::triggered, this, &FixedPayWindow::SaveFixedPay);
     SetMergedMenu(menu);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* canvas = new QWidget;
-    canvas->setObjectName(QStringLiteral("canvas"));
-    canvas->resize(Round(548 * s), Round(380 * s));
-    scroll->setWidget(canvas);
-
-    title_ = new TitleStrip(U("固定給入力"), canvas);
-    title_->setGeometry(0, 0, canvas->width(), Round(28 * s));
-    ConnectCommand(title_->HelpButton(), &PanelButton::clicked, this, [this] { MainForm()->OpenHelp(HelpContext); });
-    connect(title_->CloseButton(), &PanelButton::clicked, this, &QWidget::close);
+    const TitledCanvas form = AddTitledCanvas(this, outer, U("固定給入力"), 548, 380, 28, HelpContext);
+    QWidget* canvas = form.canvas;
+    title_ = form.title;
 
     auto label = [&](QWidget* parent, const QString& caption, int x, int y, int w, int h = 21) {
         auto* l = new QLabel(caption, parent);

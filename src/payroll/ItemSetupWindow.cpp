@@ -44,23 +44,13 @@ ItemSetupWindow::ItemSetupWindow(MainWindow* main) : WorkingWindow(WorkingKind::
 }
 
 void ItemSetupWindow::BuildForm() {
-    const double s = ScreenScale;
     const auto at = PlaceScaled;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* canvas = new QWidget;
-    canvas->setObjectName(QStringLiteral("canvas"));
-    canvas->resize(Round(441 * s), Round(380 * s));
-    scroll->setWidget(canvas);
-
-    title_ = new TitleStrip(U("項目設定"), canvas);
-    title_->setGeometry(0, 0, canvas->width(), Round(32 * s));
-    ConnectCommand(title_->HelpButton(), &PanelButton::clicked, this, [this] { MainForm()->OpenHelp(HelpContext); });
-    connect(title_->CloseButton(), &PanelButton::clicked, this, &QWidget::close);
+    const TitledCanvas form = AddTitledCanvas(this, outer, U("項目設定"), 441, 380, 32, HelpContext);
+    QWidget* canvas = form.canvas;
+    title_ = form.title;
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

@@ -1,10 +1,14 @@
 #include "TitleStrip.h"
 
+#include "Commands.h"
 #include "Globals.h"
+#include "MainWindow.h"
 #include "PanelButton.h"
 #include "ShadowLabel.h"
+#include "WorkingWindow.h"
 #include "TextFormats.h"
 
+#include <QScrollArea>
 #include <QMouseEvent>
 
 namespace kestrow {
@@ -54,6 +58,23 @@ void TitleStrip::resizeEvent(QResizeEvent* event) {
     title_->setGeometry(Round(8 * s), Round(2 * s), Round(200 * s), height() - Round(2 * s));
     close_->setGeometry(width() - side - Round(6 * s), top, side, side);
     help_->setGeometry(width() - 2 * side - Round(10 * s), top, side, side);
+}
+
+TitledCanvas AddTitledCanvas(WorkingWindow* window, QLayout* layout, const QString& title, int designWidth,
+                             int designHeight, int titleHeight, int helpContext) {
+    auto* scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll);
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("canvas"));
+    canvas->resize(ScaledRect(0, 0, designWidth, designHeight).size());
+    scroll->setWidget(canvas);
+    auto* strip = new TitleStrip(title, canvas);
+    strip->setGeometry(0, 0, canvas->width(), ScaledRect(0, 0, 0, titleHeight).height());
+    ConnectCommand(strip->HelpButton(), &PanelButton::clicked, window,
+                   [window, helpContext] { window->MainForm()->OpenHelp(helpContext); });
+    QObject::connect(strip->CloseButton(), &PanelButton::clicked, window, &QWidget::close);
+    return {canvas, strip};
 }
 
 }  // namespace kestrow
