@@ -207,7 +207,7 @@ void ListDialog::PasteCell() {
     const QString text = QGuiApplication::clipboard()->text();
     const QString bad = Codec::firstUnencodable(text);
     if (!bad.isEmpty()) {
-        ShowInformation(QStringLiteral("「%1」は使用できない文字です").arg(bad));
+        ShowInformation(Codec::RefusalText(bad));
         return;
     }
     grid_->item(at.row(), at.column())->setText(text);

@@ -84,11 +84,15 @@ bool canEncode(const QString& text) { return firstUnencodable(text).isEmpty(); }
 
 QString firstUnencodable(const QString& text) { return encodeInto(text, nullptr); }
 
+QString RefusalText(const QString& character) {
+    return QStringLiteral("「%1」はこのプログラムでは保存できない文字です").arg(character);
+}
+
 QByteArray encode(const QString& text) {
     QByteArray out;
     const QString bad = encodeInto(text, &out);
     if (!bad.isEmpty())
-        throw EncodingError(QStringLiteral("「%1」はこのプログラムでは保存できない文字です").arg(bad));
+        throw EncodingError(RefusalText(bad));
     return out;
 }
 

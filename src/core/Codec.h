@@ -32,6 +32,8 @@ QString fitBytes(const QString& text, int n);
 
 // The first character that code page 932 cannot hold, or a null QChar/empty string when there is none.
 QString firstUnencodable(const QString& text);
+// The message that refuses such a character, wherever it was typed, pasted or read.
+QString RefusalText(const QString& character);
 
 }  // namespace Codec
 

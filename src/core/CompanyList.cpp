@@ -60,7 +60,7 @@ QString RefusalOf(const QString& name, const QString& folder) {
     if (name.isEmpty()) return U("社名を入力して下さい");
     for (const QString& text : {name, folder}) {
         const QString bad = Codec::firstUnencodable(text);
-        if (!bad.isEmpty()) return U("「%1」はこのプログラムでは保存できない文字です").arg(bad);
+        if (!bad.isEmpty()) return Codec::RefusalText(bad);
     }
     if (Codec::byteLength(name) > decltype(CompanyRecord::name)::Capacity)
         return U("社名が長すぎます（半角%1文字まで）").arg(decltype(CompanyRecord::name)::Capacity);

@@ -51,7 +51,7 @@ QString ChosenFolderOf(const QString& pathText, QString& refusal) {
     }
     const QString bad = Codec::firstUnencodable(pathText);
     if (!bad.isEmpty()) {
-        refusal = U("「%1」はこのプログラムでは保存できない文字です").arg(bad);
+        refusal = Codec::RefusalText(bad);
         return {};
     }
     QString folder = pathText;

@@ -68,16 +68,6 @@ private:
     QLineEdit* edit_;
 };
 
-// A text cut to its first n bytes in code page 932 (a cut may fall inside a double-byte character).
-QString CutBytes(const QString& text, int n) {
-    if (!Codec::canEncode(text)) return text.left(n);
-    return Codec::decode(Codec::encode(text).left(n));
-}
-
-int ByteLength(const QString& text) {
-    return Codec::canEncode(text) ? static_cast<int>(Codec::encode(text).size()) : static_cast<int>(text.size()) * 2;
-}
-
 // The picture of the window: a yen sign on a coin.
 QPixmap PicturePixmap(int size) {
     QPixmap pm(size, size);
@@ -695,10 +685,10 @@ void SalaryWindow::DropDown(QComboBox* box) {
 // Selections
 
 void SalaryWindow::ShowItemNames() {
-    CategoryKey = CutBytes(U("区分") + categoryBox_->currentText(), 14);
+    CategoryKey = Codec::fitBytes(U("区分") + categoryBox_->currentText(), 14);
     LoadItemNames();
-    for (int i = 2; i <= 9; ++i) payLabels_.at(size_t(i))->setText(CutBytes(ItemNames.at(size_t(i)), 14));
-    for (int i = 4; i <= 10; ++i) deductionLabels_.at(size_t(i))->setText(CutBytes(ItemNames.at(size_t(11 + i)), 14));
+    for (int i = 2; i <= 9; ++i) payLabels_.at(size_t(i))->setText(Codec::fitBytes(ItemNames.at(size_t(i)), 14));
+    for (int i = 4; i <= 10; ++i) deductionLabels_.at(size_t(i))->setText(Codec::fitBytes(ItemNames.at(size_t(11 + i)), 14));
 }
 
 void SalaryWindow::LoadIdList() {
@@ -1017,7 +1007,7 @@ void SalaryWindow::LoadMonth() {
     const QString retiredNote = QStringLiteral("ID  :  ") + id + U("　退社");
 
     if (found == Found::Stored) {
-        const QString shown = ByteLength(monthText) <= 2 ? monthText + U("月") : monthText;
+        const QString shown = Codec::byteLength(monthText) <= 2 ? monthText + U("月") : monthText;
         form_.setStatus(QStringLiteral("ID  :  ") + id + QStringLiteral("  ") + shown + U("  登録済み"));
         FromForm();
         Focus(Field(monthText == U("年調") ? IncomeTax : BasicPay));
@@ -1047,7 +1037,7 @@ void SalaryWindow::LoadMonth() {
     if (found == Found::None && form_.checks.useFixedPay) fixedPayPanel_->show();
     if (!form_.checks.timeCardImport) {
         Focus(Field(Overtime));
-    } else if (ByteLength(monthText) > 2) {
+    } else if (Codec::byteLength(monthText) > 2) {
         Focus(Field(BasicPay));
     } else {
         ToForm();

@@ -34,7 +34,7 @@ bool CodePageTextEdit::Refuses(const QString& text) {
         QTimer::singleShot(0, this, [this, bad] {
             messagePending_ = false;
             Msg().beep();
-            ShowInformation(QStringLiteral("「%1」は使用できない文字です").arg(bad));
+            ShowInformation(Codec::RefusalText(bad));
         });
     }
     return true;

@@ -187,7 +187,7 @@ void MemoEditorTest::documentsAndTheChangeQuestion() {
     QApplication::sendEvent(memo->Editor(), &typed);
     QCoreApplication::processEvents();
     QCOMPARE(f.messages.shown.size(), 1);
-    QVERIFY(f.messages.shown.first().text.contains(U("使用できない文字です")));
+    QVERIFY(f.messages.shown.first().text.contains(U("保存できない文字です")));
     QCOMPARE(memo->Editor()->toPlainText(), U("高橋!"));
 
     // Closing with a changed text asks; No closes without writing.
