@@ -1,5 +1,6 @@
 #include "CalendarDialog.h"
 
+#include "PayrollFiles.h"
 #include "AccessoryGlyphs.h"
 #include "Errors.h"
 #include "FileUtil.h"
@@ -160,7 +161,7 @@ void CalendarDialog::SetGridMonth(int month) {
 void CalendarDialog::OnYearChanged(const QString& text) {
     SetGridYear(boxValue(text));
     // Only a complete year becomes the working year of the payroll windows.
-    if (IsFourDigitYear(text)) YearText = text;
+    if (IsYearText(text)) YearText = text;
     OnMonthChanged();
 }
 

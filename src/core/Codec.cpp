@@ -84,6 +84,12 @@ bool canEncode(const QString& text) { return firstUnencodable(text).isEmpty(); }
 
 QString firstUnencodable(const QString& text) { return encodeInto(text, nullptr); }
 
+std::optional<QByteArray> tryEncode(const QString& text) {
+    QByteArray out;
+    if (!encodeInto(text, &out).isEmpty()) return std::nullopt;
+    return out;
+}
+
 QString RefusalText(const QString& character) {
     return QStringLiteral("「%1」はこのプログラムでは保存できない文字です").arg(character);
 }

@@ -4,6 +4,7 @@
 // (wave dash U+301C, minus U+2212, U+2016, U+00A2, U+00A3, U+00AC).
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace kestrow {
 
@@ -14,6 +15,10 @@ bool canEncode(const QString& text);
 
 // The code page 932 bytes of the text; throws EncodingError naming the first character that has none.
 QByteArray encode(const QString& text);
+
+// The code page 932 bytes of the text, or none when a character has no form (a key that no record
+// can hold).
+std::optional<QByteArray> tryEncode(const QString& text);
 
 // The text of code page 932 bytes. Bytes that do not form a character (a double-byte character cut
 // in half, an unassigned code) are dropped, so a cut field still shows its whole characters. A lead

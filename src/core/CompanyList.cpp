@@ -15,8 +15,7 @@ namespace {
 // The record of a name matches when its stored bytes are the name's bytes; a name that cannot be
 // encoded matches none.
 auto NameMatches(const QString& name) {
-    const std::optional<QByteArray> bytes =
-        Codec::canEncode(name) ? std::optional<QByteArray>(Codec::encode(name)) : std::nullopt;
+    const std::optional<QByteArray> bytes = Codec::tryEncode(name);
     return [bytes](const CompanyRecord& r) { return bytes && r.name.bytes == *bytes; };
 }
 

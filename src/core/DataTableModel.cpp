@@ -119,8 +119,7 @@ std::optional<QByteArray> KeyBytes(const QString& text) {
             break;
         }
     if (ascii) return text.toLatin1();
-    if (!Codec::canEncode(text)) return std::nullopt;
-    return Codec::encode(text);
+    return Codec::tryEncode(text);
 }
 
 bool Matches(QByteArrayView field, const std::optional<QByteArray>& key) {
@@ -225,19 +224,6 @@ int32_t TotalAmount(const QString& text) {
     const bool negative = t.startsWith(QLatin1Char('-'));
     if (!digits) return negative && t.size() > 1 ? ParseAmount(t.toString()) : 0;
     return static_cast<int32_t>(negative ? -value : value);
-}
-
-QString FormatThousands64(int64_t n) {
-    if (n >= INT32_MIN && n <= INT32_MAX) return FormatThousands(static_cast<int32_t>(n));
-    const bool negative = n < 0;
-    const QString digits = QString::number(n).mid(negative ? 1 : 0);
-    QString out;
-    for (qsizetype k = 0; k < digits.size(); ++k) {
-        const qsizetype fromRight = digits.size() - k;
-        if (k > 0 && fromRight % 3 == 0) out.append(QLatin1Char(','));
-        out.append(digits.at(k));
-    }
-    return negative ? QLatin1Char('-') + out : out;
 }
 
 // ---- Columns -------------------------------------------------------------------------------

@@ -220,7 +220,5 @@ private:
 // Whole yen of an amount cell for the totals: as ParseAmount, with leading blanks ignored (a column
 // sorted by a row is padded with blanks in front), so a refund keeps its minus.
 int32_t TotalAmount(const QString& text);
-// Whole yen of a 64-bit sum with thousands separators.
-QString FormatThousands64(int64_t n);
 
 }  // namespace kestrow

@@ -11,14 +11,9 @@ namespace kestrow {
 
 namespace {
 
-// The code page 932 form of a key; none for a text that cannot be stored, which no record holds.
-std::optional<QByteArray> keyBytes(const QString& text) {
-    if (!Codec::canEncode(text)) return std::nullopt;
-    return Codec::encode(text);
-}
 
 std::optional<InfoRecord> findInfo(const QString& idText) {
-    const auto id = keyBytes(idText);
+    const auto id = Codec::tryEncode(idText);
     if (!id) return std::nullopt;
     return RecordFile::findFirst<InfoRecord>(InfoFilePath(), [&](const InfoRecord& r) { return r.id.bytes == *id; });
 }
@@ -28,7 +23,7 @@ std::optional<InfoRecord> findInfo(const QString& idText) {
 QString LookupEmployeeName(const QString& idText) {
     EmployeeFound = false;
     QlbRegistered = false;
-    const auto id = keyBytes(idText);
+    const auto id = Codec::tryEncode(idText);
     if (!id) return {};
     const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.id.bytes == *id; });
     if (!r) return {};
@@ -38,7 +33,7 @@ QString LookupEmployeeName(const QString& idText) {
 }
 
 QString LookupEmployeeId(const QString& name) {
-    const auto key = keyBytes(name);
+    const auto key = Codec::tryEncode(name);
     if (!key) return {};
     const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.name.bytes == *key; });
     return r ? r->id.text() : QString();

@@ -28,11 +28,6 @@ bool isCategory(const QString& text) {
     return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('5');
 }
 
-// The code page 932 form of a key; none for a text that no record can hold.
-std::optional<QByteArray> keyBytes(const QString& text) {
-    if (!Codec::canEncode(text)) return std::nullopt;
-    return Codec::encode(text);
-}
 
 bool exists(const QString& path) { return QFileInfo::exists(FileUtil::resolvePath(path)); }
 
@@ -168,7 +163,7 @@ bool SaveEmployee(const EmployeeEntry& entry) {
 
 StoredEmployee LoadEmployee(const QString& idText) {
     StoredEmployee out;
-    const auto id = keyBytes(idText);
+    const auto id = Codec::tryEncode(idText);
     out.nameFileExists = exists(NameFilePath());
     if (out.nameFileExists && id)
         out.name = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& r) { return r.id.bytes == *id; });
@@ -181,7 +176,7 @@ StoredEmployee LoadEmployee(const QString& idText) {
 std::optional<QStringList> CategoryIds(const QString& category) {
     if (!exists(InfoFilePath())) return std::nullopt;
     QStringList ids;
-    const auto key = keyBytes(category);
+    const auto key = Codec::tryEncode(category);
     if (!key) return ids;
     for (const InfoRecord& r : RecordFile::readAll<InfoRecord>(InfoFilePath()))
         if (r.category.bytes == *key) ids.append(r.id.text());

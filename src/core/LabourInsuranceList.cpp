@@ -13,10 +13,6 @@ namespace kestrow {
 
 namespace {
 
-bool isYearText(const QString& text) {
-    if (text.size() != 4) return false;
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 bool flagOf(const RHRecord& r, LabourInsuranceKind kind) {
     switch (kind) {
@@ -38,7 +34,7 @@ bool LabourInsuranceList::Relist(const QString& yearText, const QString& monthTe
     if (!CanList(yearText, monthText, categoryText)) return false;
     entries_.clear();
     // A year that is not four digits names no yearly file.
-    if (!isYearText(yearText)) return true;
+    if (!IsYearText(yearText)) return true;
     // A text that code page 932 cannot hold is in no record.
     if (!Codec::canEncode(monthText) || !Codec::canEncode(categoryText)) return true;
     const QByteArray month = Codec::encode(monthText);

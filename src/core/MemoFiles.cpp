@@ -266,7 +266,7 @@ void MemoFiles::HandOverMonth(const QString& yearText, const QString& monthText,
     // before the month file takes its place.
     if (!key.isEmpty() && key != caption_) SettleChanges();
 
-    if (IsFourDigitYear(yearText)) YearText = yearText;
+    if (IsYearText(yearText)) YearText = yearText;
     PrintMonthText = QString::number(month).left(8);
     MemoDate = yearText + QLatin1Char('/') + mm + QLatin1Char('/') + QString::number(day).rightJustified(2, QLatin1Char('0'));
     key_ = key;
@@ -401,12 +401,6 @@ QString DatedLinesHint(const QByteArray& content, const QString& monthText) {
     return Codec::decode(hint);
 }
 
-bool IsFourDigitYear(const QString& text) {
-    if (text.size() != 4) return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 QString TwoDigitMonth(const QString& monthText) {
     bool ok = false;

@@ -119,8 +119,6 @@ QString CalendarTime24Text(const QString& hourText, const QString& minuteText);
 // The calendar's hint of the dated lines of a month memo file's content: the first 10 bytes of
 // every dated line, joined by CR LF; `monthText` + "月：日付未登録" when there is none.
 QString DatedLinesHint(const QByteArray& content, const QString& monthText);
-// True for a complete year text of four ASCII digits, the only form that sets the working year.
-bool IsFourDigitYear(const QString& text);
 // The month memo's path of a year and month box text (DataDir, year + "_" + two-digit month).
 QString MonthMemoPath(const QString& yearText, const QString& monthText);
 // The month box text with "0" in front when its number has one digit.

@@ -27,8 +27,10 @@ QString yearly(const QString& yearText, const QString& suffix) {
 
 }  // namespace
 
+bool IsYearText(const QString& yearText) { return isDigits(yearText, 4); }
+
 void CheckYearText(const QString& yearText) {
-    if (!isDigits(yearText, 4)) throw ConversionError(QStringLiteral("'%1' は4桁の年ではありません").arg(yearText));
+    if (!IsYearText(yearText)) throw ConversionError(QStringLiteral("'%1' は4桁の年ではありません").arg(yearText));
 }
 
 void CheckCategoryText(const QString& categoryText) {

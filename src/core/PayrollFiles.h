@@ -18,6 +18,8 @@ inline const QString WorkFileSuffix = QStringLiteral("_WRK.Dat");
 inline const QString RHFileSuffix = QStringLiteral("_RH.Dat");
 inline const QString QlbFileSuffix = QStringLiteral("_fv2.qlb");
 
+// True when the text is four ASCII digits, a year that can name a yearly file.
+bool IsYearText(const QString& yearText);
 // Throw ConversionError unless the text is four ASCII digits / "1" to "5" / three ASCII digits.
 void CheckYearText(const QString& yearText);
 void CheckCategoryText(const QString& categoryText);

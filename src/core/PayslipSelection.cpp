@@ -15,10 +15,6 @@ namespace kestrow {
 
 namespace {
 
-bool isYearText(const QString& text) {
-    return text.size() == 4 &&
-           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 bool idBefore(const PayslipSelection::Entry& a, const PayslipSelection::Entry& b) {
     return QString::compare(a.id, b.id, Qt::CaseInsensitive) < 0;
@@ -37,7 +33,7 @@ void PayslipSelection::Load(const QString& yearText, const QString& monthText, c
     chosen_.clear();
     // A year that is not four digits names no yearly file; a text that code page 932 cannot hold is
     // in no record.
-    if (!isYearText(yearText) || !Codec::canEncode(monthText) || !Codec::canEncode(categoryText)) return;
+    if (!IsYearText(yearText) || !Codec::canEncode(monthText) || !Codec::canEncode(categoryText)) return;
     const QByteArray month = Codec::encode(monthText);
     const QByteArray category = Codec::encode(categoryText);
     const bool all = categoryText == AllCategoriesText;

@@ -207,6 +207,14 @@ QString FormatThousands(int32_t n) {
     return n < 0 ? Minus + groupDigits(t, 1) : groupDigits(t, 0);
 }
 
+QString FormatThousands64(int64_t n) {
+    if (n >= INT32_MIN && n <= INT32_MAX) return FormatThousands(static_cast<int32_t>(n));
+    // The magnitude of the most negative value has no 64-bit form of its own.
+    const uint64_t magnitude = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    const QString t = QString::number(magnitude);
+    return n < 0 ? Minus + groupDigits(t, 0) : groupDigits(t, 0);
+}
+
 QString DigitsOnly(const QString& text) {
     if (text == QStringLiteral("-")) return text;
     const QString digits = asciiDigits(text);

@@ -19,6 +19,8 @@ Real6 TextToReal(const QString& text);
 double TextToFloat(const QString& text);
 // Whole yen with thousands separators.
 QString FormatThousands(int32_t n);
+// The same for sums held in 64 bits (yearly totals, products of amounts and rates).
+QString FormatThousands64(int64_t n);
 // Any text to whole yen; "無効な入力です" and 0 when the digits do not fit.
 int32_t ParseAmount(const QString& text);
 // A typed amount regrouped with thousands separators; throws ConversionError through DigitsOnly.

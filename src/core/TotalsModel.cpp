@@ -20,17 +20,6 @@ const char* const AllMonthsPeriod = "1～12月";
 const char* const BonusPeriod = "賞与合計";
 const char* const YearPeriod = "年間合計";
 
-// Digits grouped by three from the right, as FormatThousands groups them.
-QString grouped(const QString& digits) {
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        if (k > 0 && (n - k) % 3 == 0) out.append(QLatin1Char(','));
-        out.append(digits.at(k));
-    }
-    return out;
-}
-
 bool fitsAmount(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
@@ -220,14 +209,7 @@ int64_t TotalsModel::CellAmount(const QString& text) {
     return negative ? -value : value;
 }
 
-QString TotalsModel::FormatAmount(int64_t value) {
-    if (value < 0) {
-        // The magnitude of the most negative value has no 64-bit form of its own.
-        const uint64_t magnitude = uint64_t(0) - uint64_t(value);
-        return QLatin1Char('-') + grouped(QString::number(magnitude));
-    }
-    return grouped(QString::number(value));
-}
+QString TotalsModel::FormatAmount(int64_t value) { return FormatThousands64(value); }
 
 QString TotalsModel::FirstOutOfRangeSum() const {
     for (int r = 1; r < RowCount; ++r)

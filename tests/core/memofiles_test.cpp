@@ -1,4 +1,5 @@
 #include "Codec.h"
+#include "PayrollFiles.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "MemoFiles.h"
@@ -361,7 +362,7 @@ TEST(CalendarHint, DatedLinesAreListedByTheirFirstTenBytes) {
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(TwoDigitMonth(QStringLiteral("3")), QStringLiteral("03"));
     EXPECT_EQ(TwoDigitMonth(QStringLiteral("12")), QStringLiteral("12"));
-    EXPECT_TRUE(IsFourDigitYear(QStringLiteral("2024")));
+    EXPECT_TRUE(IsYearText(QStringLiteral("2024")));
     for (const char* partial : {"", "2", "20", "202", "20245", "２０２４"})
-        EXPECT_FALSE(IsFourDigitYear(U(partial))) << partial;
+        EXPECT_FALSE(IsYearText(U(partial))) << partial;
 }

@@ -113,6 +113,20 @@ TEST(Amounts, FormatGroupsByThreeAndReadsBack) {
     }
 }
 
+TEST(Amounts, SixtyFourBitSumsAreGroupedWhole) {
+    const struct {
+        int64_t n;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {-5, "-5"},
+                 {2147483647, "2,147,483,647"},
+                 {2147483648LL, "2,147,483,648"},
+                 {-2147483649LL, "-2,147,483,649"},
+                 {-100000000000LL, "-100,000,000,000"},
+                 {INT64_MIN, "-9,223,372,036,854,775,808"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatThousands64(c.n), QString::fromLatin1(c.text)) << c.n;
+}
+
 TEST(Amounts, ReformatRegroupsWhatIsTyped) {
     struct Case {
         const char* text;
