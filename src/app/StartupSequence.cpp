@@ -49,12 +49,9 @@ void RegisterWorkingWindows(MainWindow& main) {
     main.RegisterWorkingWindow(WorkingKind::Totals, [](MainWindow* m) { return new TotalsWindow(m); });
     main.RegisterWorkingWindow(WorkingKind::EmployeeList, [](MainWindow* m) { return new EmployeeListWindow(m); });
 
-    // Data table, with its printing, preview and payslip selection.
-    RegisterDataTablePrinting();
+    // Data table, and the payslip selection its payslip command opens.
     RegisterPayslipSelection();
     main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
-    // Its calculators, CSV export and hand-off to salary entry.
-    DataTableWindow::RegisterCalculators();
 
     // The desk accessories.
     main.RegisterAccessories({[] { MemoEditor::Open(); },

@@ -37,18 +37,6 @@ void SetBoxText(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-void DataTableWindow::RegisterCalculators() {
-    DataTableCommands& c = DataTableHooks();
-    c.cashBreakdown = [](DataTableWindow& w) { w.CashBreakdown(); };
-    c.bonusPremium = [](DataTableWindow& w) { w.BonusPremium(); };
-    c.standardRemuneration = [](DataTableWindow& w) { w.StandardRemunerationCommand(); };
-    c.average = [](DataTableWindow& w) { w.AverageCells(); };
-    c.cellSum = [](DataTableWindow& w) { w.SumCells(); };
-    c.roundDown = [](DataTableWindow& w) { w.RoundDownSelection(); };
-    c.csvExport = [](DataTableWindow& w) { w.ExportCsv(); };
-    c.salaryReentry = [](DataTableWindow& w) { w.ReenterSalary(); };
-}
-
 void DataTableWindow::CashBreakdown() {
     if (!MonthColumnsShown(model_)) {
         ShowInformation(U("月別表示にして下さい"));

@@ -75,16 +75,6 @@ private:
 
 }  // namespace
 
-void RegisterDataTablePrinting() {
-    DataTableCommands& c = DataTableHooks();
-    c.columnsPerPage = [](DataTableWindow& w) { return w.ColumnsPerPage(); };
-    c.printTable = [](DataTableWindow& w) { w.PrintTableCommand(); };
-    c.printPayslips = [](DataTableWindow& w) { w.PayslipCommand(); };
-    c.pagePreview = [](DataTableWindow& w) { w.PagePreview(); };
-    c.payslipPreview = [](DataTableWindow& w) { w.PayslipPreview(); };
-    c.printerSetup = [](DataTableWindow& w) { w.PrinterSetupCommand(); };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Columns per page, headers
 

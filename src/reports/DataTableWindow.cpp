@@ -140,9 +140,6 @@ void DataTableWindow::BuildPanel() {
     const auto onClick = [this](PanelButton* b, void (DataTableWindow::*handler)()) {
         connect(b, &PanelButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
     };
-    const auto onHook = [this](PanelButton* b, std::function<void(DataTableWindow&)> DataTableCommands::*hook) {
-        connect(b, &PanelButton::clicked, this, [this, hook] { RunHook(hook); });
-    };
 
     // Title and window buttons.
     auto* label = new ShadowLabel(panelContents_);
@@ -251,13 +248,13 @@ void DataTableWindow::BuildPanel() {
     commands->addWidget(person, 2, 0);
     commands->addWidget(month, 2, 1);
     v->addLayout(commands);
-    onHook(cash, &DataTableCommands::cashBreakdown);
+    onClick(cash, &DataTableWindow::CashBreakdown);
     onClick(recalc, &DataTableWindow::Recalculate);
-    onHook(payslips, &DataTableCommands::printPayslips);
-    onHook(print, &DataTableCommands::printTable);
+    onClick(payslips, &DataTableWindow::PayslipCommand);
+    onClick(print, &DataTableWindow::PrintTableCommand);
     onClick(person, &DataTableWindow::ShowPersonView);
     onClick(month, &DataTableWindow::ShowMonthView);
-    onHook(bonusButton_, &DataTableCommands::bonusPremium);
+    onClick(bonusButton_, &DataTableWindow::BonusPremium);
 
     // Column width and row height.
     const auto small = [this](QWidget* parent, const char* name, const char* caption, const char* hint,
@@ -330,10 +327,10 @@ void DataTableWindow::BuildPanel() {
     output->addWidget(preview, 1, 0);
     output->addWidget(payslipPreview, 1, 1);
     v->addLayout(output);
-    onHook(csv, &DataTableCommands::csvExport);
-    onHook(printer, &DataTableCommands::printerSetup);
-    onHook(preview, &DataTableCommands::pagePreview);
-    onHook(payslipPreview, &DataTableCommands::payslipPreview);
+    onClick(csv, &DataTableWindow::ExportCsv);
+    onClick(printer, &DataTableWindow::PrinterSetupCommand);
+    onClick(preview, &DataTableWindow::PagePreview);
+    onClick(payslipPreview, &DataTableWindow::PayslipPreview);
     v->addStretch();
 
     // The selection boxes.
@@ -368,21 +365,8 @@ QAction* DataTableWindow::AddAction(QMenu* menu, const char* role, const char* c
     return a;
 }
 
-QAction* DataTableWindow::AddHook(QMenu* menu, const char* role, const char* caption,
-                                  std::function<void(DataTableWindow&)> DataTableCommands::*hook) {
-    QAction* a = AddAction(menu, role, caption, nullptr);
-    connect(a, &QAction::triggered, this, [this, hook] { RunHook(hook); });
-    return a;
-}
-
-void DataTableWindow::RunHook(std::function<void(DataTableWindow&)> DataTableCommands::*hook) {
-    const auto& f = DataTableHooks().*hook;
-    if (f) Guarded([&] { f(*this); });
-}
-
 void DataTableWindow::BuildMenus() {
     using W = DataTableWindow;
-    using C = DataTableCommands;
     gridMenu_ = new QMenu(this);
     gridMenu_->setObjectName(QStringLiteral("gridMenu"));
     QAction* k20 = AddAction(gridMenu_, "panelToggleAction", "データ表メニュー", &W::TogglePanel);
@@ -391,7 +375,7 @@ void DataTableWindow::BuildMenus() {
     k20->setShortcut(Qt::Key_F2);
     k20->setShortcutContext(Qt::WidgetShortcut);
     AddAction(gridMenu_, "recalcAction", "再計算", &W::Recalculate);
-    AddHook(gridMenu_, "salaryReentryAction", "給与再入力（変更）", &C::salaryReentry);
+    AddAction(gridMenu_, "salaryReentryAction", "給与再入力（変更）", &W::ReenterSalary);
     AddAction(gridMenu_, "deleteColumnsAction", "列削除         Ctrl+X", &W::DeleteColumns);
     AddAction(gridMenu_, "copyColumnAction", "列コピー(+ClipBoard)       Ctrl+C", &W::CopyColumn);
     AddAction(gridMenu_, "pasteColumnAction", "列貼り付け    Ctrl+V", &W::PasteColumn);
@@ -400,8 +384,8 @@ void DataTableWindow::BuildMenus() {
     AddAction(gridMenu_, "clearCellsAction", "セル内容消去 Ctrl+X", &W::ClearCells);
     AddAction(gridMenu_, "zeroAction", "'0'を代入   Ctrl+Z", &W::FillZero);
     QMenu* preview = gridMenu_->addMenu(U("プレビュー"));
-    AddHook(preview, "pagePreviewAction", "ページ", &C::pagePreview);
-    AddHook(preview, "payslipPreviewAction", "明細書", &C::payslipPreview);
+    AddAction(preview, "pagePreviewAction", "ページ", &W::PagePreview);
+    AddAction(preview, "payslipPreviewAction", "明細書", &W::PayslipPreview);
     QMenu* clip = gridMenu_->addMenu(U("クリップボードコピー"));
     AddAction(clip, "copyRangeAction", "範囲コピー    Ctrl+C", &W::CopyRange);
     AddAction(clip, "copyAllAction", "全セルコピー", &W::CopyAllCells);
@@ -409,12 +393,12 @@ void DataTableWindow::BuildMenus() {
     QAction* paste = AddAction(gridMenu_, "pasteRangeAction", "貼り付け（範囲）", &W::PasteRange);
     paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     paste->setShortcutContext(Qt::WidgetShortcut);
-    AddHook(gridMenu_, "bonusPremiumAction", "賞与特別保険料", &C::bonusPremium);
+    AddAction(gridMenu_, "bonusPremiumAction", "賞与特別保険料", &W::BonusPremium);
     QMenu* cells = gridMenu_->addMenu(U("選択セル計算"));
-    AddHook(cells, "averageAction", "平均値", &C::average);
-    AddHook(cells, "cellSumAction", "合計値", &C::cellSum);
-    AddHook(cells, "roundDownAction", "100円未満切り捨て", &C::roundDown);
-    AddHook(gridMenu_, "remunerationAction", "標準月額＆等級", &C::standardRemuneration);
+    AddAction(cells, "averageAction", "平均値", &W::AverageCells);
+    AddAction(cells, "cellSumAction", "合計値", &W::SumCells);
+    AddAction(cells, "roundDownAction", "100円未満切り捨て", &W::RoundDownSelection);
+    AddAction(gridMenu_, "remunerationAction", "標準月額＆等級", &W::StandardRemunerationCommand);
     QAction* k26 = AddAction(gridMenu_, "sortSelectedRowAction", "選択行でソート", nullptr);
     connect(k26, &QAction::triggered, this, [this] {
         const int top = grid_->SelectionRect().top();
@@ -442,12 +426,12 @@ void DataTableWindow::BuildMenus() {
     }
     AddAction(tableMenu_, "clearCellsMainAction", "セル内容消去  Ctrl+X", &W::ClearCells);
     AddAction(tableMenu_, "zeroMainAction", "'0'を代入         Ctrl+Z", &W::FillZero);
-    AddHook(tableMenu_, "pagePreviewMainAction", "ページプレビュー", &C::pagePreview);
-    AddHook(tableMenu_, "payslipPreviewMainAction", "明細書プレビュー", &C::payslipPreview);
-    AddHook(tableMenu_, "printTableAction", "表印刷", &C::printTable);
-    AddHook(tableMenu_, "printPayslipsAction", "明細書印刷", &C::printPayslips);
-    AddHook(tableMenu_, "bonusPremiumMainAction", "賞与特別保険料", &C::bonusPremium);
-    AddHook(tableMenu_, "remunerationMainAction", "標準月額＆等級", &C::standardRemuneration);
+    AddAction(tableMenu_, "pagePreviewMainAction", "ページプレビュー", &W::PagePreview);
+    AddAction(tableMenu_, "payslipPreviewMainAction", "明細書プレビュー", &W::PayslipPreview);
+    AddAction(tableMenu_, "printTableAction", "表印刷", &W::PrintTableCommand);
+    AddAction(tableMenu_, "printPayslipsAction", "明細書印刷", &W::PayslipCommand);
+    AddAction(tableMenu_, "bonusPremiumMainAction", "賞与特別保険料", &W::BonusPremium);
+    AddAction(tableMenu_, "remunerationMainAction", "標準月額＆等級", &W::StandardRemunerationCommand);
     QMenu* sort = tableMenu_->addMenu(U("ソート"));
     const auto sortItem = [&](const char* role, const char* caption, std::function<int()> row) {
         QAction* a = AddAction(sort, role, caption, nullptr);
@@ -462,8 +446,8 @@ void DataTableWindow::BuildMenus() {
     sortItem("sortHourlyAction", "時間手当", [] { return 2; });
     sortItem("sortPayTotalAction", "支給額合計", [this] { return model_.PayTotalRow; });
     sortItem("sortTaxAction", "所得税", [this] { return model_.PayTotalRow + 4; });
-    AddHook(tableMenu_, "printerSetupAction", "プリンター設定", &C::printerSetup);
-    AddHook(tableMenu_, "csvAction", "CSVファイルへ出力", &C::csvExport);
+    AddAction(tableMenu_, "printerSetupAction", "プリンター設定", &W::PrinterSetupCommand);
+    AddAction(tableMenu_, "csvAction", "CSVファイルへ出力", &W::ExportCsv);
 
     helpMenu_ = new QMenu(U("ヘルプ"), this);
     helpMenu_->setObjectName(QStringLiteral("dataHelpMenu"));
@@ -474,7 +458,7 @@ void DataTableWindow::BuildMenus() {
     AddAction(formMenu_, "monthViewFormAction", "月別表示", &W::ShowMonthView);
     AddAction(formMenu_, "personViewFormAction", "個人別表示", &W::ShowPersonView);
     AddAction(formMenu_, "recalcFormAction", "再計算", &W::Recalculate);
-    AddHook(formMenu_, "printFormAction", "印刷", &C::printTable);
+    AddAction(formMenu_, "printFormAction", "印刷", &W::PrintTableCommand);
 
     for (const char* role : {"salaryReentryAction", "deleteColumnsAction", "copyColumnAction", "pasteColumnAction",
                              "deleteRowsAction", "itemChangeAction", "clearCellsAction", "sortSelectedRowAction",
@@ -686,8 +670,7 @@ void DataTableWindow::ApplyColumnWidths() {
 void DataTableWindow::ApplyRowHeights() { grid_->SetSizes(Scaled(120), Scaled(GridColWidth), Scaled(GridRowHeight)); }
 
 void DataTableWindow::UpdateColumnsPerPage() {
-    if (const auto& f = DataTableHooks().columnsPerPage)
-        Guarded([&] { columnsPerPageBox_->setText(QString::number(f(*this))); });
+    Guarded([&] { columnsPerPageBox_->setText(QString::number(ColumnsPerPage())); });
 }
 
 void DataTableWindow::WidenColumns() {

@@ -25,30 +25,13 @@ class PanelButton;
 class ShadowLabel;
 class SpinButton;
 
-// The commands that the printing, calculator, CSV and hand-off parts of the data table provide. A
-// command without a function does nothing.
+// The payslip selection window, which another part of the reports provides (and tests replace):
+// shown modally; fills the IDs to print in their order and sets PrintMode to 2 when the user
+// confirms printing. Without it the selection prints nothing.
 struct DataTableCommands {
-    std::function<void(DataTableWindow&)> cashBreakdown;         // " 金種　"
-    std::function<void(DataTableWindow&)> bonusPremium;          // "賞与特別保険料", "S"
-    std::function<void(DataTableWindow&)> standardRemuneration;  // "標準月額＆等級"
-    std::function<void(DataTableWindow&)> average;               // "平均値"
-    std::function<void(DataTableWindow&)> cellSum;               // "合計値"
-    std::function<void(DataTableWindow&)> roundDown;             // "100円未満切り捨て"
-    std::function<void(DataTableWindow&)> csvExport;             // "CSVファイルへ出力"
-    std::function<void(DataTableWindow&)> salaryReentry;         // "給与再入力（変更）"
-    std::function<void(DataTableWindow&)> pagePreview;           // "ページプレビュー"
-    std::function<void(DataTableWindow&)> payslipPreview;        // "明細書プレビュー"
-    std::function<void(DataTableWindow&)> printTable;            // "表印刷"
-    std::function<void(DataTableWindow&)> printPayslips;         // "  明細"
-    std::function<void(DataTableWindow&)> printerSetup;          // "プリンター設定"
-    std::function<int(DataTableWindow&)> columnsPerPage;         // data columns per printed page
-    // The payslip selection window: shown modally; fills the IDs to print in their order and sets
-    // PrintMode to 2 when the user confirms printing.
     std::function<void(DataTableWindow&, QStringList& selectedIds)> payslipSelection;
 };
 DataTableCommands& DataTableHooks();
-// Sets the printing, page-file and preview commands of the data table (DataTablePrinting.cpp).
-void RegisterDataTablePrinting();
 
 class DataTableWindow : public WorkingWindow {
     Q_OBJECT
@@ -120,8 +103,6 @@ public:
     void ChangeItemName();         // "項目一時変更"
 
     // ---- Calculators, CSV export and hand-off to salary entry (DataTableCalculators.cpp) ---------
-    // Sets these commands in DataTableHooks().
-    static void RegisterCalculators();
     void CashBreakdown();                // " 金種　"
     void BonusPremium();                 // "賞与特別保険料"
     void StandardRemunerationCommand();  // "標準月額＆等級"
@@ -173,9 +154,6 @@ private:
     void BuildPanel();
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* role, const char* caption, void (DataTableWindow::*handler)());
-    QAction* AddHook(QMenu* menu, const char* role, const char* caption,
-                     std::function<void(DataTableWindow&)> DataTableCommands::*hook);
-    void RunHook(std::function<void(DataTableWindow&)> DataTableCommands::*hook);
     // Runs a model handler with the panel's texts moved in before and shown again after.
     void RunPanel(const std::function<void()>& handler);
     void ReadPanel();

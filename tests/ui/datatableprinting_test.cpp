@@ -122,7 +122,6 @@ struct Fixture {
                      Codec::encode(U("[登録名]\r\n区分1=正社員\r\n[Footer]\r\nFooter=株式会社ケストロウ\r\n")) + ini);
         pdf = folder.file(QStringLiteral("print.pdf"));
         ChoosePdfFile = [this](QWidget*) { return pdf; };
-        RegisterDataTablePrinting();
         main.RegisterDataTable([](MainWindow* m, int left, int top) { return new DataTableWindow(m, left, top); });
         main.resize(1200, 800);
         main.show();
