@@ -1,10 +1,14 @@
 #include "EmployeeLookup.h"
 
+#include "Codec.h"
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
 #include "Records.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <optional>
 
 namespace kestrow {
@@ -61,6 +65,30 @@ QString LookupHourlyWage(const QString& idText) {
 bool IsRetired(const QString& idText) {
     const auto r = findInfo(idText);
     return r && r->hasLeft();
+}
+
+QStringList CategoryIdList(const QString& category, bool leaveOutRetired) {
+    return CategoryIdList(RecordFile::readAll<InfoRecord>(InfoFilePath()), category, leaveOutRetired);
+}
+
+QStringList CategoryIdList(const QList<InfoRecord>& records, const QString& category, bool leaveOutRetired) {
+    QStringList ids;
+    QHash<QByteArray, bool> retired;  // by ID: the state of its first record
+    for (const InfoRecord& r : records) {
+        if (!retired.contains(r.id.bytes)) retired.insert(r.id.bytes, r.hasLeft());
+        if (r.category.text() == category) ids.append(r.id.text());
+    }
+    std::sort(ids.begin(), ids.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    if (leaveOutRetired) {
+        QStringList kept;
+        for (const QString& id : ids) {
+            const QByteArray bytes = Codec::tryEncode(id).value_or(QByteArray());
+            if (!retired.value(bytes, false)) kept.append(id);
+        }
+        ids = kept;
+    }
+    return ids;
 }
 
 }  // namespace kestrow

@@ -51,30 +51,6 @@ bool DeleteFixedPayRecord(int32_t id) {
     return RecordFile::deleteFirst<PayRecord>(KestrowDatPath(), [&](const PayRecord& r) { return isFixedPayOf(r, id); });
 }
 
-QStringList CategoryIdList(const QString& category, bool leaveOutRetired) {
-    return CategoryIdList(RecordFile::readAll<InfoRecord>(InfoFilePath()), category, leaveOutRetired);
-}
-
-QStringList CategoryIdList(const QList<InfoRecord>& records, const QString& category, bool leaveOutRetired) {
-    QStringList ids;
-    QHash<QByteArray, bool> retired;  // by ID: the state of its first record
-    for (const InfoRecord& r : records) {
-        if (!retired.contains(r.id.bytes)) retired.insert(r.id.bytes, r.hasLeft());
-        if (r.category.text() == category) ids.append(r.id.text());
-    }
-    std::sort(ids.begin(), ids.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    if (leaveOutRetired) {
-        QStringList kept;
-        for (const QString& id : ids) {
-            const auto bytes = Codec::canEncode(id) ? Codec::encode(id) : QByteArray();
-            if (!retired.value(bytes, false)) kept.append(id);
-        }
-        ids = kept;
-    }
-    return ids;
-}
-
 std::optional<int32_t> MayToJulyAverage(const QString& yearText, int32_t id) {
     try {
         CheckYearText(yearText);

@@ -2,6 +2,7 @@
 // The fixed pay of an employee: its record in "Kestrow.dat" (month text "Save") built from and
 // shown in the fixed-pay window's field texts, the ID list of a category, and the average of the
 // May to July pay totals from which the standard monthly remuneration is graded.
+#include "EmployeeLookup.h"
 #include "Records.h"
 
 #include <QList>
@@ -36,12 +37,6 @@ FixedPayValues FixedPayFieldTexts(const FixedPayRecord& record);
 std::optional<FixedPayRecord> FindFixedPayRecord(int32_t id);
 // Removes that record; false when there was none (also when the file is missing).
 bool DeleteFixedPayRecord(int32_t id);
-
-// The IDs of the employees of a category in "Info.dat" of the data folder, sorted; without those
-// who have left when `leaveOutRetired`. Reads the file once.
-QStringList CategoryIdList(const QString& category, bool leaveOutRetired);
-// The same from records already read (the retired state of an ID is that of its first record).
-QStringList CategoryIdList(const QList<InfoRecord>& records, const QString& category, bool leaveOutRetired);
 
 // Round(sum ÷ count + 0.0001) of the pay totals of the months "5", "6" and "7" of the ID in the
 // yearly pay file of `yearText`; nothing when there is none or the file is missing (also for a year

@@ -695,22 +695,8 @@ void SalaryWindow::LoadIdList() {
     if (yearBox_->currentText().isEmpty() || categoryBox_->currentText().isEmpty()) return;
     FileUtil::ReadScope once;
     ShowItemNames();
-    const QString category = categoryBox_->currentText();
-    QStringList ids;
-    QHash<QByteArray, bool> left;  // the leaving note of the first record of each ID
-    if (FileUtil::existsIn(DataDir, InfoFileName)) {
-        const QList<InfoRecord> records = RecordFile::readAll<InfoRecord>(InfoFilePath());
-        for (const InfoRecord& r : records) {
-            if (!left.contains(r.id.bytes)) left.insert(r.id.bytes, r.hasLeft());
-            if (r.category.text() == category) ids.append(r.id.text());
-        }
-    }
-    ids.sort(Qt::CaseInsensitive);
-    if (Ini::RetiredDisplay() == QStringLiteral("1")) {
-        ids.removeIf([&](const QString& id) {
-            return Codec::canEncode(id) && left.value(Codec::encode(id), false);
-        });
-    }
+    const QStringList ids =
+        CategoryIdList(categoryBox_->currentText(), Ini::RetiredDisplay() == QStringLiteral("1"));
     {
         // The list is replaced; the box keeps its text.
         const QSignalBlocker quiet(idBox_);
