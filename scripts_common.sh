@@ -1,5 +1,5 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs.
-KESTROW_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev fonts-noto-cjk mscompress poppler-utils"
+KESTROW_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n mscompress poppler-utils"
 
 kestrow_install_packages() {
     local missing=""

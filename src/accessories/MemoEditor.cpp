@@ -3,6 +3,7 @@
 #include "AccessoryGlyphs.h"
 #include "CalendarDialog.h"
 #include "CodePageTextEdit.h"
+#include "DialogPlacement.h"
 #include "ByteLimitedEdit.h"
 #include "EmployeeLookup.h"
 #include "Globals.h"
@@ -261,9 +262,10 @@ void MemoEditor::SaveCommand() {
 }
 
 void MemoEditor::OpenCommand() {
-    const QString path = QFileDialog::getOpenFileName(this, U("開く"), DataDir, U("テキストファイル (*.txt)"));
-    if (path.isEmpty()) return;
-    OpenPath(path);
+    QFileDialog dialog(this, U("開く"), DataDir, U("テキストファイル (*.txt)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecAboveProgram(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    OpenPath(dialog.selectedFiles().first());
 }
 
 void MemoEditor::OpenPath(const QString& path) {
@@ -280,7 +282,7 @@ void MemoEditor::SaveAsCommand() {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDirectory(QFileInfo(files_.FileName()).absolutePath());
     dialog.selectFile(files_.Key() + QStringLiteral(".txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (ExecAboveProgram(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     SaveAsPath(dialog.selectedFiles().first());
 }
 
@@ -326,25 +328,25 @@ void MemoEditor::InsertTime24() { InsertText(Time24Text(QTime::currentTime())); 
 void MemoEditor::OpenCalendar() {
     PasteViaClipboard = 0;
     CalendarDialog calendar(this);
-    calendar.exec();
+    ExecAboveProgram(calendar);
 }
 
 void MemoEditor::OpenWordList() {
     PasteViaClipboard = 0;
     WordListDialog words(this);
-    words.exec();
+    ExecAboveProgram(words);
 }
 
 void MemoEditor::OpenPhoneList() {
     PasteViaClipboard = 0;
     PhoneListDialog phones(this);
-    phones.exec();
+    ExecAboveProgram(phones);
 }
 
 void MemoEditor::ChooseFont() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, editor_->font(), this);
-    if (!ok) return;
+    QFontDialog dialog(editor_->font(), this);
+    if (ExecAboveProgram(dialog) != QDialog::Accepted) return;
+    const QFont font = dialog.selectedFont();
     Ini::write(Ini::Key::MemoFontName, font.family());
     Ini::write(Ini::Key::MemoFontSize, font.pointSize());
     editor_->setFont(font);

@@ -3,6 +3,7 @@
 #include "CalendarDialog.h"
 #include "CodePageTextEdit.h"
 #include "ColorPalette.h"
+#include "DialogPlacement.h"
 #include "Globals.h"
 #include "MemoFiles.h"
 #include "MessageBoxes.h"
@@ -48,8 +49,9 @@ public:
         colorButton_->setObjectName(QStringLiteral("fontColorButton"));
         ShowColor();
         connect(colorButton_, &QPushButton::clicked, this, [this] {
-            const QColor chosen = QColorDialog::getColor(color_, this);
-            if (chosen.isValid()) color_ = chosen;
+            QColorDialog colors(color_, this);
+            if (ExecAboveProgram(colors) == QDialog::Accepted && colors.selectedColor().isValid())
+                color_ = colors.selectedColor();
             ShowColor();
         });
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -198,21 +200,21 @@ void StickyNote::ThroughClipboard(const std::function<void()>& run) {
 void StickyNote::OpenWordList() {
     ThroughClipboard([this] {
         WordListDialog words(this);
-        words.exec();
+        ExecAboveProgram(words);
     });
 }
 
 void StickyNote::OpenPhoneList() {
     ThroughClipboard([this] {
         PhoneListDialog phones(this);
-        phones.exec();
+        ExecAboveProgram(phones);
     });
 }
 
 void StickyNote::OpenCalendar() {
     ThroughClipboard([this] {
         CalendarDialog calendar(this);
-        calendar.exec();
+        ExecAboveProgram(calendar);
     });
 }
 
@@ -223,12 +225,15 @@ void StickyNote::ClearNote() { memo_->clear(); }
 void StickyNote::ChooseColor() {
     if (DisplayDepth() <= 8) {
         ColorPalette palette(this);
-        palette.exec();
+        ExecAboveProgram(palette);
         if (palette.Chosen()) SetNoteColor(*palette.Chosen());
         Ini::write(Ini::Key::HusenColor, noteColor_);
         return;
     }
-    const QColor chosen = QColorDialog::getColor(ColorOfValue(noteColor_), this, QStringLiteral("Color"));
+    QColorDialog colors(ColorOfValue(noteColor_), this);
+    colors.setWindowTitle(QStringLiteral("Color"));
+    if (ExecAboveProgram(colors) != QDialog::Accepted) return;
+    const QColor chosen = colors.selectedColor();
     if (!chosen.isValid()) return;
     SetNoteColor(ValueOfColor(chosen));
     Ini::write(Ini::Key::HusenColor, noteColor_);
@@ -236,7 +241,7 @@ void StickyNote::ChooseColor() {
 
 void StickyNote::ChooseFont() {
     FontColorDialog dialog(memo_->font(), memo_->palette().color(QPalette::Text), this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ExecAboveProgram(dialog) != QDialog::Accepted) return;
     const QFont font = dialog.Font();
     Ini::write(Ini::Key::HusenFontName, font.family());
     Ini::write(Ini::Key::HusenFontSize, font.pointSize());

@@ -1,6 +1,7 @@
 #include "StartupSequence.h"
 
 #include "Errors.h"
+#include "DialogPlacement.h"
 #include "FixedPayWindow.h"
 #include "Globals.h"
 #include "ItemSetupWindow.h"
@@ -89,7 +90,7 @@ bool StartProgram(const StartupSteps& steps) {
 
     {
         SplashWindow splash(steps.openDataFolder);
-        splash.exec();
+        ExecAboveProgram(splash);
     }
 
     if (Ini::MenuB()) {

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MessageBoxes messages;
     SetMessages(&messages);
+    InstallQtTranslations();
     InstallFontSubstitutions();
     const int code = RunProgram();
     SetMessages(nullptr);

@@ -2,6 +2,7 @@
 
 #include "CompanyList.h"
 #include "DataFolders.h"
+#include "DialogPlacement.h"
 #include "FileUtil.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -156,7 +157,7 @@ FolderChooserDialog::FolderChooserDialog(QWidget* parent) : QDialog(parent) {
 QString FolderChooserDialog::Choose(const QString& prompt, QWidget* parent) {
     FolderPrompt = prompt;
     FolderChooserDialog dialog(parent);
-    dialog.exec();
+    ExecAboveProgram(dialog);
     return ChosenFolder;
 }
 

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "FolderChooserDialog.h"
+#include "DialogPlacement.h"
 #include "OldFileConversion.h"
 #include "Globals.h"
 #include "Glyphs.h"
@@ -735,17 +736,17 @@ void MainWindow::MinimizeAll() {
 void MainWindow::OpenLabourInsuranceList() {
     if (!labourInsuranceFactory_) return;
     const std::unique_ptr<QDialog> box(labourInsuranceFactory_(this));
-    box->exec();
+    ExecAboveProgram(*box);
 }
 
 void MainWindow::OpenSettings() {
     SettingsDialog dialog(this, this);
-    dialog.exec();
+    ExecAboveProgram(dialog);
 }
 
 void MainWindow::OpenUserInfo() {
     UserInfoDialog dialog(this, this);
-    dialog.exec();
+    ExecAboveProgram(dialog);
 }
 
 void MainWindow::ShowCompanyName(const QString& name) {
@@ -850,7 +851,7 @@ void MainWindow::ShowHelpOnHelp() { OpenHelp(14); }
 
 void MainWindow::ShowVersion() {
     VersionDialog box;
-    box.exec();
+    ExecAboveProgram(box);
 }
 
 }  // namespace kestrow

@@ -1,5 +1,6 @@
 #include "PasswordDialog.h"
 
+#include "DialogPlacement.h"
 #include "ui_PasswordDialog.h"
 
 #include <QScreen>
@@ -51,7 +52,7 @@ void PasswordDialog::showEvent(QShowEvent* event) {
 
 std::optional<QString> AskStartupPasswordDialog() {
     PasswordDialog dlg;
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    if (ExecAboveProgram(dlg) != QDialog::Accepted) return std::nullopt;
     return EnteredPassword;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ByteLimitedEdit.h"
+#include "DialogPlacement.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "IniFile.h"
@@ -409,7 +410,7 @@ void SettingsDialog::reject() {
 void SettingsDialog::OpenUserInfo() {
     {
         UserInfoDialog dialog(main_, this);
-        dialog.exec();
+        ExecAboveProgram(dialog);
     }
     ShowCompanyName();
 }

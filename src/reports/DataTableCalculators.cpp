@@ -2,6 +2,7 @@
 #include "BonusPremiumDialog.h"
 #include "CashBreakdownDialog.h"
 #include "DataGrid.h"
+#include "DialogPlacement.h"
 #include "DataTableCalculators.h"
 #include "DataTableWindow.h"
 #include "FileUtil.h"
@@ -45,7 +46,7 @@ void DataTableWindow::CashBreakdown() {
     const DenomCounts counts = CountDenominations(model_);
     const QString category = allCategoriesBox_->isChecked() ? QString() : categoryBox_->currentText();
     CashBreakdownDialog dialog(counts, category, this);
-    dialog.exec();
+    ExecAboveProgram(dialog);
 }
 
 void DataTableWindow::BonusPremium() {
@@ -54,7 +55,7 @@ void DataTableWindow::BonusPremium() {
         return;
     }
     BonusPremiumDialog dialog(SumBonusPremiums(model_), this);
-    dialog.exec();
+    ExecAboveProgram(dialog);
 }
 
 void DataTableWindow::StandardRemunerationCommand() {

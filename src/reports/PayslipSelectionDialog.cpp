@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "DataTableWindow.h"
+#include "DialogPlacement.h"
 #include "Globals.h"
 #include "Glyphs.h"
 #include "MessageBoxes.h"
@@ -299,7 +300,7 @@ void PayslipSelectionDialog::showEvent(QShowEvent* event) {
 
 void RunPayslipSelection(QWidget* owner, QStringList& selectedIds) {
     PayslipSelectionDialog box(selectedIds, owner);
-    box.exec();
+    ExecAboveProgram(box);
 }
 
 void RegisterPayslipSelection() {

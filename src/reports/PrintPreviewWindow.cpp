@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "DataTableWindow.h"
+#include "DialogPlacement.h"
 #include "Globals.h"
 #include "MessageBoxes.h"
 #include "PageFile.h"
@@ -52,7 +53,7 @@ QImage ZoomGlyph(bool plus) {
 
 }  // namespace
 
-std::function<void(PrintPreviewWindow&)> ShowPreviewWindow = [](PrintPreviewWindow& w) { w.exec(); };
+std::function<void(PrintPreviewWindow&)> ShowPreviewWindow = [](PrintPreviewWindow& w) { ExecAboveProgram(w); };
 
 PrintPreviewWindow::PrintPreviewWindow(DataTableWindow* data) : QDialog(data), data_(data) {
     setObjectName(QStringLiteral("PrintPreviewWindow"));

@@ -1,12 +1,17 @@
 #include "MessageBoxes.h"
 
+#include "DialogPlacement.h"
 #include "Errors.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QTranslator>
 
 namespace kestrow {
 
@@ -22,11 +27,30 @@ QMessageBox::Icon IconOf(MsgType type) {
     return QMessageBox::NoIcon;
 }
 
+// A message box sizes itself to its text: a short text ("登録完了") leaves too little room for the
+// title beside the frame's icon and buttons, and the window system cuts it ("Ke…w"). The box is
+// made at least as wide as its whole title needs.
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
+int TitleBarWidth(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);  // title bars draw their text in bold
+    const QFontMetrics metrics(font);
+    // The window menu icon on the left and minimise, maximise and close on the right, each about a
+    // square of the title bar's height, and a margin at both ends.
+    const int bar = metrics.height() + 10;
+    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.height();
+}
+
 bool MessageBoxes::show(MsgType type, const QString& text, MsgButtons buttons) {
-    QMessageBox box(IconOf(type), QString::fromUtf8(ApplicationTitle), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(type), QString::fromUtf8(ApplicationTitle), text, QMessageBox::NoButton);
     QMessageBox::StandardButton yes = QMessageBox::Ok;
     QMessageBox::StandardButton no = QMessageBox::Ok;
     switch (buttons) {
@@ -40,19 +64,20 @@ bool MessageBoxes::show(MsgType type, const QString& text, MsgButtons buttons) {
     box.setStandardButtons(yes | no);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    const int answer = box.exec();
+    MakeRoomForTitle(box);
+    const int answer = ExecAboveProgram(box);
     return buttons == MsgButtons::Ok || answer == yes;
 }
 
 std::optional<QString> MessageBoxes::input(const QString& caption, const QString& prompt, const QString& defaultText,
                                          bool masked) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog;
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (ExecAboveProgram(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
@@ -60,16 +85,36 @@ void MessageBoxes::beep() { QApplication::beep(); }
 
 void InstallFontSubstitutions() {
     const QStringList families = QFontDatabase::families();
-    const struct { const char* name; const char* installed; } map[] = {
-        {"ＭＳ ゴシック", "Noto Sans CJK JP"},
-        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
-        {"ＭＳ 明朝", "Noto Serif CJK JP"},
+    // IPA Gothic and IPA Mincho first: a PDF printed in them reads back as the text printed. Noto
+    // CJK shares the glyphs of common kanji with their Kangxi radicals, and the PDF's text map then
+    // gives the radical (月 as U+2F49), so a printout could not be searched or copied.
+    const struct { const char* name; const char* installed[2]; } map[] = {
+        {"ＭＳ ゴシック", {"IPAGothic", "Noto Sans CJK JP"}},
+        {"ＭＳ Ｐゴシック", {"IPAPGothic", "Noto Sans CJK JP"}},
+        {"ＭＳ 明朝", {"IPAMincho", "Noto Serif CJK JP"}},
+        {"ＭＳ Ｐ明朝", {"IPAPMincho", "Noto Serif CJK JP"}},
     };
     for (const auto& m : map) {
-        const QString installed = QString::fromUtf8(m.installed);
-        if (families.contains(installed, Qt::CaseInsensitive))
-            QFont::insertSubstitution(QString::fromUtf8(m.name), installed);
+        QStringList installed;
+        for (const char* family : m.installed)
+            if (families.contains(QString::fromUtf8(family), Qt::CaseInsensitive)) installed << QString::fromUtf8(family);
+        if (installed.isEmpty()) continue;
+        QFont::removeSubstitutions(QString::fromUtf8(m.name));
+        QFont::insertSubstitutions(QString::fromUtf8(m.name), installed);
     }
+}
+
+void InstallQtTranslations() {
+    static QTranslator* installed = nullptr;
+    if (installed || !qApp) return;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 void ShowCommandError(const std::exception_ptr& error) {

@@ -18,9 +18,18 @@ public:
     void beep() override;
 };
 
+// The width a window's title bar needs to show `title` whole, with the frame's icon and buttons.
+// Every message box is at least this wide.
+int TitleBarWidth(const QString& title);
+
 // Maps the font names that the settings and forms use to the Japanese fonts installed here
-// ("ＭＳ ゴシック" and "ＭＳ Ｐゴシック" to Noto Sans CJK JP, "ＭＳ 明朝" to Noto Serif CJK JP).
+// ("ＭＳ ゴシック" to IPA Gothic, "ＭＳ Ｐゴシック" to IPA P Gothic, "ＭＳ 明朝" to IPA Mincho, "ＭＳ Ｐ明朝" to
+// IPA P Mincho; to Noto Sans or Serif CJK JP where those are missing).
 void InstallFontSubstitutions();
+
+// Qt's own Japanese texts ("qtbase_ja" from Qt's translations folder) for its standard dialogs (file,
+// font, colour and print dialogs, the buttons of message boxes). Does nothing when they are missing.
+void InstallQtTranslations();
 
 // Shows the error that stopped a command in an error message box.
 void ShowCommandError(const std::exception_ptr& error);

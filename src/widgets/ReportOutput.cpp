@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
 #include "CsvExport.h"
+#include "DialogPlacement.h"
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Globals.h"
@@ -20,30 +21,30 @@ namespace kestrow {
 
 namespace {
 
-QString saveDialog(QWidget* parent, const QString& suffix, const QString& filter) {
-    QFileDialog dialog(parent);
+QString saveDialog(QWidget* parent, const QString& title, const QString& suffix, const QString& filter) {
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.setNameFilter(filter);
     dialog.selectFile(QStringLiteral("*.") + suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the program asks its own question
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (ExecAboveProgram(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
 }  // namespace
 
 std::function<QString(QWidget*)> ChooseCsvFile = [](QWidget* parent) {
-    return saveDialog(parent, QStringLiteral("csv"), U("CSVファイル (*.csv)"));
+    return saveDialog(parent, U("CSVファイルへ出力"), QStringLiteral("csv"), U("CSVファイル (*.csv)"));
 };
 
 std::function<QString(QWidget*)> ChoosePdfFile = [](QWidget* parent) {
-    return saveDialog(parent, QStringLiteral("pdf"), U("PDFファイル (*.pdf)"));
+    return saveDialog(parent, U("PDF ファイルに印刷"), QStringLiteral("pdf"), U("PDFファイル (*.pdf)"));
 };
 
 std::function<void(QWidget*)> ShowPrinterDialog = [](QWidget* parent) {
     QPrintDialog dialog(&SharedPrinter(), parent);
-    dialog.exec();
+    ExecAboveProgram(dialog);
 };
 
 bool ExportGridCsv(QWidget* parent, const QList<QStringList>& rows) {

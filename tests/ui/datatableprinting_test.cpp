@@ -32,12 +32,12 @@ using namespace kestrow;
 
 namespace {
 
-// A text as compared with what pdftotext reads back: compatibility forms folded (the font maps some
-// ideographs to their radicals, a full-width space to a space), without blanks, as a layout may space
-// columns any way.
+// A text as compared with what pdftotext reads back: without blanks (full-width ones included), as a
+// layout may space columns any way. Nothing else is folded: a kanji must read back as itself, not
+// as a Kangxi radical of the same glyph.
 QString Flat(const QString& text) {
-    QString t = text.normalized(QString::NormalizationForm_KC);
-    t.remove(QRegularExpression(QStringLiteral("\\s+")));
+    QString t = text;
+    t.remove(QRegularExpression(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption));
     return t;
 }
 
@@ -191,6 +191,7 @@ void DataTablePrintingTest::tablePrintsPagesOfColumnsOnB5AndA4() {
     QCOMPARE(pages.size(), 3);
     QVERIFY2(pages[0].has(U("正社員　2026年 5月")), qPrintable(pages[0].left(300)));
     QVERIFY(pages[0].has(NameOf(10)));
+    QVERIFY2(pages[0].has(NameOf(7)), qPrintable(pages[0].left(300)));  // 山本7: 山 shares its glyph with a radical
     QVERIFY(!pages[0].has(NameOf(11)));
     QVERIFY(pages[0].has(U("《支給額合計》")));
     QVERIFY(pages[0].has(QStringLiteral("201,000")));

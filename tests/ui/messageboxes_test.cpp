@@ -134,13 +134,22 @@ private slots:
         QCOMPARE(runs, 1);
     }
 
+    // The program's font names find IPA Gothic and IPA Mincho, whose printed PDFs read back as the
+    // text printed; Noto CJK where they are missing.
     void japaneseFontNamesFindAnInstalledFont() {
         InstallFontSubstitutions();
-        if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP")))
-            QSKIP("Noto Sans CJK JP is not installed");
-        for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"}) {
-            QCOMPARE(QFont::substitute(QString::fromUtf8(name)).toLower(), QStringLiteral("noto sans cjk jp"));
-            QCOMPARE(QFontInfo(QFont(QString::fromUtf8(name), 9)).family(), QStringLiteral("Noto Sans CJK JP"));
+        const QStringList families = QFontDatabase::families();
+        const struct { const char* name; const char* ipa; const char* noto; } cases[] = {
+            {"ＭＳ ゴシック", "IPAGothic", "Noto Sans CJK JP"},
+            {"ＭＳ Ｐゴシック", "IPAPGothic", "Noto Sans CJK JP"},
+            {"ＭＳ 明朝", "IPAMincho", "Noto Serif CJK JP"},
+        };
+        for (const auto& c : cases) {
+            const QString expected = families.contains(QString::fromUtf8(c.ipa)) ? QString::fromUtf8(c.ipa)
+                                                                                   : QString::fromUtf8(c.noto);
+            if (!families.contains(expected)) QSKIP("neither IPA nor Noto CJK fonts are installed");
+            QCOMPARE(QFont::substitute(QString::fromUtf8(c.name)).toLower(), expected.toLower());
+            QCOMPARE(QFontInfo(QFont(QString::fromUtf8(c.name), 9)).family(), expected);
         }
     }
 

@@ -139,13 +139,14 @@ int pdfPageCount(const QString& path) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// The text of a PDF file without blanks and with compatibility forms folded, from pdftotext.
+// The text of a PDF file without blanks (full-width ones included), from pdftotext; nothing else is
+// folded, so a kanji must read back as itself.
 QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    QString t = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    return t.remove(QRegularExpression(QStringLiteral("\\s+")));
+    QString t = QString::fromUtf8(p.readAllStandardOutput());
+    return t.remove(QRegularExpression(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption));
 }
 
 }  // namespace

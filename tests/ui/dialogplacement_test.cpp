@@ -1,0 +1,217 @@
+// Every question, message and dialog of the program stands above every window of the program and
+// takes the focus, whichever window stays on top.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "DialogPlacement.h"
+#include "FloatingMenu.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "ReportOutput.h"
+#include "TestFolder.h"
+
+using namespace kestrow;
+
+namespace {
+
+// What a dialog looked like once it ran.
+struct SeenDialog {
+    QString title, text;
+    QWidget* parent = nullptr;
+    bool onTop = false;
+    bool active = false;
+    int width = 0;
+};
+
+// Watches for the modal dialogs that open from now on; records each once it has the focus (or two
+// seconds have passed), then has `answer` close it.
+class DialogWatch : public QObject {
+public:
+    explicit DialogWatch(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        connect(&timer_, &QTimer::timeout, this, &DialogWatch::look);
+        timer_.start(10);
+    }
+    QList<SeenDialog> seen;
+
+private:
+    void look() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || handled_.contains(dialog)) return;
+        handled_.append(dialog);
+        const QPointer<QWidget> guard(dialog);
+        SeenDialog s;
+        s.active = QTest::qWaitFor([&] { return guard && guard->isActiveWindow(); }, 2000);
+        if (!guard) return;
+        s.title = dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) s.text = box->text();
+        s.parent = dialog->parentWidget();
+        s.onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        s.width = dialog->width();
+        seen.append(s);
+        answer_(dialog);
+    }
+
+    std::function<void(QWidget*)> answer_;
+    QTimer timer_;
+    QList<QPointer<QWidget>> handled_;
+};
+
+// Answers a message box with No (or its only button) and closes any other dialog.
+void AnswerNo(QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QAbstractButton* no = box->button(QMessageBox::No);
+        (no ? no : box->buttons().first())->click();
+    } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
+        d->reject();
+    }
+}
+
+// A window that stays on top without blocking, as the memo editor and the sticky notes do.
+QWidget* OnTopWindow(const QString& title) {
+    auto* w = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    w->setWindowTitle(title);
+    w->resize(200, 150);
+    return w;
+}
+
+}  // namespace
+
+class DialogPlacementTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        InstallQtTranslations();
+        SetMessages(&boxes_);
+    }
+    void cleanupTestCase() { SetMessages(nullptr); }
+
+    void exitQuestionsStandAboveTheFloatingMenu();
+    void messagesStandAboveWhicheverWindowStaysOnTop_data();
+    void messagesStandAboveWhicheverWindowStaysOnTop();
+    void pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese();
+    void messageBoxShowsItsWholeTitle();
+
+private:
+    MessageBoxes boxes_;
+};
+
+// At the exit the backup question and then the farewell question open while the floating menu
+// stays on top: both stand above it, and the exit can be answered.
+void DialogPlacementTest::exitQuestionsStandAboveTheFloatingMenu() {
+    TestFolder folder;
+    SetMessages(&boxes_);
+    auto* main = new MainWindow;
+    main->FarewellRandom = [] { return 0; };
+    main->resize(900, 600);
+    main->show();
+    main->OpenFloatingMenu();
+    QVERIFY(MenuF && QTest::qWaitForWindowActive(MenuF));
+    DataChanged = true;
+
+    DialogWatch watch(AnswerNo);
+    QVERIFY(!main->close());  // No to the farewell keeps the program running
+    QCOMPARE(watch.seen.size(), 2);
+    QVERIFY(watch.seen[0].text.contains(U("バックアップファイルを更新しますか？")));
+    QCOMPARE(watch.seen[1].text, main->FarewellText(0));
+    for (const SeenDialog& s : watch.seen) {
+        QVERIFY2(s.onTop, qPrintable(s.text));
+        QVERIFY(s.parent == MenuF || s.parent == main);
+        QVERIFY2(s.active, qPrintable(s.text));
+    }
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DialogPlacementTest::messagesStandAboveWhicheverWindowStaysOnTop_data() {
+    QTest::addColumn<bool>("memoOnTop");
+    QTest::addColumn<bool>("memoActive");
+    QTest::newRow("a window on top, active") << true << true;
+    QTest::newRow("a window on top, another one active") << true << false;
+    QTest::newRow("no window on top") << false << false;
+}
+
+void DialogPlacementTest::messagesStandAboveWhicheverWindowStaysOnTop() {
+    QFETCH(bool, memoOnTop);
+    QFETCH(bool, memoActive);
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.resize(600, 400);
+    main.show();
+    QWidget* memo = memoOnTop ? OnTopWindow(QStringLiteral("memo")) : new QWidget;
+    memo->show();
+    QWidget* active = memoActive ? memo : &main;
+    active->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active));
+
+    DialogWatch watch(AnswerNo);
+    QVERIFY(!ConfirmYesNo(U("保存しますか？")));
+    QCOMPARE(watch.seen.size(), 1);
+    const SeenDialog& s = watch.seen.first();
+    QCOMPARE(s.onTop, memoOnTop);  // a program with no window on top keeps its boxes ordinary
+    QCOMPARE(s.parent, active);
+    QVERIFY(s.active);
+    delete memo;
+}
+
+// Printing from the full-screen, stay-on-top preview without a printer names the PDF file: the save
+// dialog stands over the preview, says that a PDF file is written and speaks Japanese.
+void DialogPlacementTest::pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese() {
+    QWidget report;
+    report.show();
+    QDialog preview(&report, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    preview.resize(800, 600);
+    QString chosen = QStringLiteral("unset");
+    QStringList labels;
+    QList<SeenDialog> seen;
+    QTimer::singleShot(0, &preview, [&] {
+        DialogWatch watch([&labels](QWidget* dialog) {
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) labels << b->text();
+            for (QLabel* l : dialog->findChildren<QLabel*>()) labels << l->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        chosen = ChoosePdfFile(&report);  // the parent the report hands over lies under the preview
+        seen = watch.seen;
+        preview.accept();
+    });
+    ExecAboveProgram(preview);
+    QCOMPARE(chosen, QString());
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().title, U("PDF ファイルに印刷"));
+    QCOMPARE(seen.first().parent, &preview);
+    QVERIFY(seen.first().onTop);
+    QVERIFY(seen.first().active);
+    // Qt's own texts of the dialog are Japanese.
+    QVERIFY2(labels.contains(U("キャンセル")), qPrintable(labels.join(QLatin1Char('|'))));
+    QVERIFY2(!labels.contains(QStringLiteral("Cancel")) && !labels.contains(QStringLiteral("&Save")),
+             qPrintable(labels.join(QLatin1Char('|'))));
+}
+
+// A box with a short text is still wide enough for its whole title beside the frame's icon and its
+// three buttons.
+void DialogPlacementTest::messageBoxShowsItsWholeTitle() {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(QStringLiteral("Kestrow")) + 4 * (metrics.height() + 6);
+    for (const QString& text : {U("登録完了"), QStringLiteral("OK"), QString()}) {
+        DialogWatch watch(AnswerNo);
+        ShowInformation(text);
+        QCOMPARE(watch.seen.size(), 1);
+        QCOMPARE(watch.seen.first().title, QStringLiteral("Kestrow"));
+        QVERIFY2(watch.seen.first().width >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(watch.seen.first().width).arg(needed)));
+    }
+}
+
+QTEST_MAIN(DialogPlacementTest)
+#include "dialogplacement_test.moc"
