@@ -157,7 +157,7 @@ void DataTableWindow::PrintTable() {
         PlayPrintPage(painter, LayoutTablePage(model_, p, k, b5, PrintHeader, m), body, header);
         if (p < pages) printer.newPage();
     }
-    painter.end();
+    EndPrintJob(painter);
 }
 
 void DataTableWindow::PrintPayslips() {
@@ -183,7 +183,7 @@ void DataTableWindow::PrintPayslips() {
         PlayPrintPage(painter, LayoutPayslipSheet(model_, j, headerOf, footer, m), body, header);
         if (j < sheets) printer.newPage();
     }
-    painter.end();
+    EndPrintJob(painter);
 }
 
 void DataTableWindow::PayslipCommand() {

@@ -398,7 +398,7 @@ void EmployeeListWindow::PrintList() {
             PaintPage(painter, pass, page, rpp);
             if (pass == 1 || page < pages) printer.newPage();
         }
-    painter.end();
+    EndPrintJob(painter);
 }
 
 void EmployeeListWindow::PaintPage(QPainter& painter, int pass, int page, int rowsPerPage) const {

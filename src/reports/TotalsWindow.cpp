@@ -487,7 +487,7 @@ void TotalsWindow::PrintTable() {
     QPainter painter;
     if (!BeginPrintJob(painter, this)) return;
     PaintTable(painter);
-    painter.end();
+    EndPrintJob(painter);
 }
 
 void TotalsWindow::PaintTable(QPainter& painter) const {
@@ -504,16 +504,7 @@ void TotalsWindow::PaintTable(QPainter& painter) const {
     painter.setBrush(Qt::NoBrush);
 
     // The title, in the header font of its cell height.
-    const int titleHeight = Trunc(double(dpiX) * headerSize / 72);
-    if (titleHeight > 0) {
-        QFont title = body;
-        title.setPixelSize(titleHeight);
-        const int cell = QFontMetrics(title, device).height();
-        if (cell > 0) title.setPixelSize(qMax(1, titleHeight * titleHeight / cell));
-        painter.setFont(title);
-    } else {
-        painter.setFont(body);
-    }
+    painter.setFont(HeaderFont(body, device, headerSize));
     const QString titleText = TotalsPrintTitle(yearBox_->currentText().left(4), periodBox_->currentText());
     painter.drawText(l.x0 + l.c0, l.titleTop + painter.fontMetrics().ascent(), titleText);
 

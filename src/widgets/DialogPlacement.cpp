@@ -20,9 +20,35 @@ bool IsOwnerWindow(const QWidget* w, const QWidget* except) {
 
 bool StaysOnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// The window activated last. Between a dialog that has closed and the window system's activation of
+// the window under it no window is active: a dialog opened then stands over the window the user
+// worked in last.
+QPointer<QWidget> lastActive;
+
+class ActivationWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (IsOwnerWindow(w, nullptr)) lastActive = w;
+        }
+        return false;
+    }
+};
+
+void WatchActivations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new ActivationWatch(app));
+}
+Q_COREAPP_STARTUP_FUNCTION(WatchActivations)
+
 QWidget* OwnerFor(const QWidget* except) {
     if (QWidget* modal = QApplication::activeModalWidget(); IsOwnerWindow(modal, except)) return modal;
     if (QWidget* active = QApplication::activeWindow(); IsOwnerWindow(active, except)) return active;
+    if (IsOwnerWindow(lastActive, except)) return lastActive;
     QWidget* onTop = nullptr;
     QWidget* other = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {

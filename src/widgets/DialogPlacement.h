@@ -8,7 +8,8 @@ class QWidget;
 namespace kestrow {
 
 // The window a dialog opened now stands over: the modal dialog in front, else the active window,
-// else a visible window of the program that stays on top, else a visible window of the program;
+// else the window activated last (no window is active for a moment after a dialog has closed), else
+// a visible window of the program that stays on top, else a visible window of the program;
 // none when no window is shown. Tool tips, pop-ups and minimised windows are not looked at.
 QWidget* DialogOwner();
 

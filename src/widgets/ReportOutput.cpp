@@ -10,9 +10,13 @@
 #include "PrintLayout.h"
 #include "TextFormats.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -44,6 +48,10 @@ std::function<QString(QWidget*)> ChoosePdfFile = [](QWidget* parent) {
 
 std::function<void(QWidget*)> ShowPrinterDialog = [](QWidget* parent) {
     QPrintDialog dialog(&SharedPrinter(), parent);
+    // It chooses the printer and prints nothing: its title and its button say so.
+    dialog.setWindowTitle(U("プリンターの設定"));
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     ExecAboveProgram(dialog);
 };
 
@@ -65,6 +73,30 @@ bool BeginPrintJob(QPainter& painter, QWidget* parent) {
     }
     if (!painter.begin(&printer)) throw KestrowError(U("印刷を開始できません"));
     return true;
+}
+
+namespace {
+
+// A whole PDF file ends with its end-of-file marker; a file cut short by a full disk does not.
+bool IsWholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
+    if (file.size() > 1024 && !file.seek(file.size() - 1024)) return false;
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
+}  // namespace
+
+void EndPrintJob(QPainter& painter) {
+    QPrinter& printer = SharedPrinter();
+    const bool ended = painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (!ended || !IsWholePdf(file))
+            throw KestrowError(U("PDF ファイル ") + QDir::toNativeSeparators(file) + U(" を書き込めませんでした"));
+    } else if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        throw KestrowError(U("印刷できませんでした（プリンター： ") + printer.printerName() + U("）"));
+    }
 }
 
 QFont HeaderFont(const QFont& body, QPaintDevice* device, int size) {

@@ -30,8 +30,12 @@ extern std::function<void(QWidget* parent)> ShowPrinterDialog;
 bool ExportGridCsv(QWidget* parent, const QList<QStringList>& rows);
 
 // Starts the print job on the shared printer; false when the user cancelled naming the PDF file.
-// Throws KestrowError when the job cannot start.
+// Throws KestrowError when the job cannot start. Every report prints between BeginPrintJob and
+// EndPrintJob.
 bool BeginPrintJob(QPainter& painter, QWidget* parent);
+// Ends the print job; throws KestrowError when it wrote nothing: a PDF file that is missing or cut
+// short ("PDF ファイル <name> を書き込めませんでした"), or a printer that refused the job.
+void EndPrintJob(QPainter& painter);
 
 // The header font of a printout: `body` with a character cell of Trunc(dpi x size / 72) dots on
 // the device (dpi its horizontal dots per inch); `body` itself for a size that gives no height.

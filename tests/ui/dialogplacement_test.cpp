@@ -100,6 +100,7 @@ private slots:
     void messagesStandAboveWhicheverWindowStaysOnTop();
     void pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese();
     void messageBoxShowsItsWholeTitle();
+    void printerSetupSaysItPrintsNothing();
 
 private:
     MessageBoxes boxes_;
@@ -211,6 +212,23 @@ void DialogPlacementTest::messageBoxShowsItsWholeTitle() {
         QVERIFY2(watch.seen.first().width >= needed,
                  qPrintable(QStringLiteral("%1 < %2").arg(watch.seen.first().width).arg(needed)));
     }
+}
+
+// The printer set-up of the reports chooses a printer and prints nothing: it does not look like the
+// print dialog (title "Print", button "Print").
+void DialogPlacementTest::printerSetupSaysItPrintsNothing() {
+    QStringList buttons;
+    DialogWatch watch([&buttons](QWidget* dialog) {
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->isVisible()) buttons << b->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    ShowPrinterDialog(nullptr);
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().title, U("プリンターの設定"));
+    QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join(QLatin1Char('|'))));
+    QVERIFY2(!buttons.contains(U("印刷(&P)")) && !buttons.contains(U("印刷")) && !buttons.contains(QStringLiteral("&Print")),
+             qPrintable(buttons.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(DialogPlacementTest)

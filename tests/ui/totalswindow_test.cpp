@@ -17,6 +17,7 @@
 
 #include "Codec.h"
 #include "CsvExport.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -118,6 +119,7 @@ private slots:
     void clearingAndZero();
     void rowHeightAndColumnWidth();
     void printsOnePageAndExportsCsv();
+    void printThatWritesNothingSaysSo();
 };
 
 void TotalsWindowTest::openingShowsThisMonth() {
@@ -336,6 +338,23 @@ void TotalsWindowTest::printsOnePageAndExportsCsv() {
     QCOMPARE(f.folder.read(QStringLiteral("totals.csv")), QByteArray("old"));
     f.window->ExportCsvCommand();
     QCOMPARE(f.folder.read(QStringLiteral("totals.csv")), written);
+}
+
+// A printout cut short (here by a full disk) is no printout: the user is told, the PDF file named.
+void TotalsWindowTest::printThatWritesNothingSaysSo() {
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is installed; this case needs the PDF output");
+    Fixture f;
+    f.open();
+    const QString failed = U("PDF ファイル ") + QDir::toNativeSeparators(f.pdf) + U(" を書き込めませんでした");
+    {
+        const FullDisk full(600);
+        f.window->PrintButton()->clicked();
+    }
+    QCOMPARE(f.messages.texts().last(), failed);
+    // A whole printout gives no message after the question.
+    f.window->PrintButton()->clicked();
+    QCOMPARE(f.messages.texts().last(), U("表のデータをＢ５紙横置きに印刷します"));
+    QCOMPARE(PdfPages(f.pdf).size(), 1);
 }
 
 QTEST_MAIN(TotalsWindowTest)
