@@ -423,16 +423,7 @@ void EmployeeListWindow::PaintPage(QPainter& painter, int pass, int page, int ro
     painter.setBrush(Qt::NoBrush);
 
     const int headerSize = Ini::HeaderFontSize();
-    const int titleHeight = Trunc(double(dpiX) * headerSize / 72);
-    if (titleHeight > 0) {
-        QFont title = body;
-        title.setPixelSize(titleHeight);
-        const int cell = QFontMetrics(title, device).height();
-        if (cell > 0) title.setPixelSize(qMax(1, titleHeight * titleHeight / cell));
-        painter.setFont(title);
-    } else {
-        painter.setFont(body);
-    }
+    painter.setFont(HeaderFont(body, device, headerSize));
     painter.drawText(x0 + 3 * c0, titleTop + painter.fontMetrics().ascent(), displayName_->text());
 
     painter.setFont(body);
