@@ -3,7 +3,6 @@
 #include "ExactDecimal.h"
 #include "FileUtil.h"
 #include "RecordFile.h"
-#include "TextFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
