@@ -1,5 +1,7 @@
 #include "WithholdingTax.h"
 
+#include <limits>
+
 #include "ExactDecimal.h"
 #include "FileUtil.h"
 #include "Globals.h"
@@ -182,7 +184,10 @@ int64_t MonthlyWithholding(SalaryCalcState& state, const QList<Tax1Record>& tabl
     LoadTaxRateBracket(state, table);
     const ExactDecimal tax = (a * decimal(state.TaxRate)).scaled(2) - decimal(state.TaxSubtract);
     // Rounded half up to 10 yen, a negative tax too (-1,234 gives -1,230, -1,000 stays).
-    return (tax + ExactDecimal::fromInt(5)).scaled(1).floor() * 10;
+    const int64_t tens = (tax + ExactDecimal::fromInt(5)).scaled(1).floor();
+    if (tens > std::numeric_limits<int64_t>::max() / 10 || tens < std::numeric_limits<int64_t>::min() / 10)
+        throw ConversionError(QStringLiteral("計算の値が範囲を超えています"));
+    return tens * 10;
 }
 
 bool CalcMonthlyTax(SalaryForm& form) {

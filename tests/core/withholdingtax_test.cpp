@@ -175,6 +175,11 @@ TEST(MonthlyWithholding, ANegativeTaxIsRoundedHalfUpTo10Yen) {
     }
 }
 
+TEST(MonthlyWithholding, ATaxBeyondTheRangeOfTheCalculationIsRefused) {
+    // A damaged table with a subtraction of 2 x 10^19 yen: the rounded tax cannot be held.
+    EXPECT_THROW(monthly(tax1("1\t0\t0\t0\n99\t0\t0\t0\n11\t10\t20000000000000000000\t0\n"), 0, 0), ConversionError);
+}
+
 TEST_F(ShippedTaxTest, AMissingOrDamagedTax1StopsTheCalculationAndSavingIsRefused) {
     const QString tax1Path = folder_.file("Tax1.Dat");
     const QByteArray good = folder_.read("Tax1.Dat");
