@@ -53,6 +53,7 @@ private slots:
     void pathsThatWouldBeCutAreRefused_data();
     void pathsThatWouldBeCutAreRefused();
     void browsingKeepsThePathFieldInStepAndCancelHandsOverNothing();
+    void theTreeScrollsToTheFolderItGoesTo();
     void companiesAreRegisteredPickedAndDeleted();
     void screenshot();
 };
@@ -149,6 +150,36 @@ void FolderChooserTest::browsingKeepsThePathFieldInStepAndCancelHandsOverNothing
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(ChosenFolder, QString());
     QCOMPARE(Fixture::stored(), QStringLiteral("<none>"));
+}
+
+// The folder the chooser opens at, and one a company picks, is the tree's current item and in sight
+// once the tree has read the folders above it (which come in the background and push it down).
+void FolderChooserTest::theTreeScrollsToTheFolderItGoesTo() {
+    Fixture f;
+    const QString start = f.program.file(QStringLiteral("Pay2024"));
+    const QString company = f.other(QStringLiteral("zz/deep/er/company"));
+    QDir().mkpath(start);
+    QDir().mkpath(company);
+    for (int i = 0; i < 40; ++i) QDir().mkpath(f.program.file(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    for (int i = 0; i < 40; ++i) QDir().mkpath(f.other(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    CompanyList::RegisterCompany(U("青木商店"), company + QLatin1Char('/'));
+    FolderChooserDialog dialog;
+    dialog.show();
+    QTreeView* tree = dialog.FolderTree();
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const auto inSight = [&](const QString& folder) {
+        const QModelIndex index = model->index(folder);
+        return tree->currentIndex() == index && tree->viewport()->rect().contains(tree->visualRect(index));
+    };
+    // The folders of the program folder are read, the start folder among them, before it can be seen.
+    QVERIFY(QTest::qWaitFor([&] { return model->rowCount(model->index(f.program.path())) >= 41; }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(inSight(start), 3000);
+    QTest::qWait(200);  // later reads do not move it out of sight again
+    QVERIFY(inSight(start));
+
+    dialog.CompanyBox()->setCurrentIndex(0);
+    QCOMPARE(dialog.PathField()->text(), company + QLatin1Char('/'));
+    QTRY_VERIFY_WITH_TIMEOUT(inSight(company), 3000);
 }
 
 void FolderChooserTest::companiesAreRegisteredPickedAndDeleted() {
