@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace kestrow {
@@ -13,7 +14,8 @@ namespace kestrow {
 // container among them (a QWidget, QFrame, QGroupBox or QStackedWidget, not a compound control such
 // as a combo box or a scroll area): a child that reaches outside its parent ("x outside p") or two
 // siblings that lie over one another ("x over y"), each named by its object name (its class when it
-// has none) and its text. The contents of a scroll area are looked at as a container of their own;
+// has none) and its text. The contents of a scroll area and the page shown by a tab widget are looked
+// at as containers of their own;
 // empty plain widgets (backdrops, lines) are left out. Empty when every control is in sight and
 // apart; `checked`, when given, counts the controls looked at.
 inline QStringList LayoutFaults(const QWidget* parent, int* checked = nullptr) {
@@ -41,7 +43,10 @@ inline QStringList LayoutFaults(const QWidget* parent, int* checked = nullptr) {
             if (c->geometry().intersects(shown[j]->geometry())) faults << nameOf(c) + QStringLiteral(" over ") + nameOf(shown[j]);
         const QByteArray cls = c->metaObject()->className();
         if (cls == "QWidget" || cls == "QFrame" || cls == "QGroupBox" || cls == "QStackedWidget") faults << LayoutFaults(c, checked);
-        if (auto* scroll = qobject_cast<const QScrollArea*>(c); scroll && scroll->widget()) faults << LayoutFaults(scroll->widget(), checked);
+        const QWidget* inner = c;
+        if (auto* tabs = qobject_cast<const QTabWidget*>(inner)) inner = tabs->currentWidget();
+        if (auto* scroll = qobject_cast<const QScrollArea*>(inner)) inner = scroll->widget();
+        if (inner && inner != c) faults << LayoutFaults(inner, checked);
     }
     return faults;
 }

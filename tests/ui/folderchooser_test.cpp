@@ -11,6 +11,7 @@
 #include "CompanyList.h"
 #include "FolderChooserDialog.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
 #include "ScriptedMessages.h"
@@ -55,7 +56,7 @@ private slots:
     void browsingKeepsThePathFieldInStepAndCancelHandsOverNothing();
     void theTreeScrollsToTheFolderItGoesTo();
     void companiesAreRegisteredPickedAndDeleted();
-    void screenshot();
+    void showsTheFolderItsFilesAndTheCompanies();
 };
 
 void FolderChooserTest::opensAtTheLastFolderOrTheProgramFolder_data() {
@@ -223,7 +224,9 @@ void FolderChooserTest::companiesAreRegisteredPickedAndDeleted() {
     QCOMPARE(f.program.read(QStringLiteral("Co_Info.dat")), QByteArray());
 }
 
-void FolderChooserTest::screenshot() {
+// The chooser as the user sees it: the ".dat" files of the folder it opens at (whatever the case of
+// the extension, nothing else), the company list, and every control in sight and apart.
+void FolderChooserTest::showsTheFolderItsFilesAndTheCompanies() {
     Fixture f;
     ScreenScale = 1.0;
     QDir().mkpath(f.program.file(QStringLiteral("Pay2024")));
@@ -234,8 +237,23 @@ void FolderChooserTest::screenshot() {
     CompanyList::RegisterCompany(U("山田商店"), f.program.file(QStringLiteral("Pay2024/")));
     FolderChooserDialog dialog;
     dialog.show();
-    // The file list fills in the background; the picture is taken once it has (or after a while).
-    (void)QTest::qWaitFor([&] { return dialog.FileList()->model()->rowCount(dialog.FileList()->rootIndex()) >= 2; }, 3000);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.PathField()->text(), f.program.file(QStringLiteral("Pay2024/")));
+    QListView* files = dialog.FileList();
+    const auto listed = [files] {
+        QStringList names;
+        const QModelIndex root = files->rootIndex();
+        for (int r = 0; r < files->model()->rowCount(root); ++r) names << files->model()->index(r, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    // The file list fills in the background.
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({QStringLiteral("2024_Pay.Dat"), QStringLiteral("Name.dat")}), 3000);
+    QCOMPARE(dialog.CompanyBox()->count(), 1);
+    QCOMPARE(dialog.CompanyBox()->itemText(0), U("山田商店"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(&dialog, &checked), QStringList());
+    QVERIFY(checked >= 12);  // prompt, drives, folders, files, path, the company row, the buttons
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(dialog.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/folder-chooser.png")));
 }

@@ -18,6 +18,7 @@
 
 #include "FullDisk.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "SettingKeys.h"
 #include "MainWindow.h"
 #include "PasswordHash.h"
@@ -127,7 +128,7 @@ private slots:
     void showFromSettings();
     void savedFrameOffEveryScreen_data();
     void savedFrameOffEveryScreen();
-    void screenshot();
+    void toolBarAndMenuShownWhole();
 };
 
 void MainWindowTest::menuAndToolBarCaptions() {
@@ -705,7 +706,10 @@ void MainWindowTest::savedFrameOffEveryScreen() {
     QCOMPARE(shown, kept ? saved : QRect(QPoint(0, 0), screen.size()));
 }
 
-void MainWindowTest::screenshot() {
+// The main window as the user sees it with the tool bar shown: every tool-bar control inside the
+// bar and apart, the caption with the company name, a child inside the area, and the file menu
+// opening with its items.
+void MainWindowTest::toolBarAndMenuShownWhole() {
     Fixture f;
     WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
     f.folder.write(QStringLiteral("Name.dat"), QByteArray());
@@ -713,12 +717,27 @@ void MainWindowTest::screenshot() {
     f.main.SetToolBarShown(true);
     f.registerDummy(WorkingKind::EmployeeList, U("社員一覧"));
     f.main.OpenEmployeeList();
-    f.main.WindowOf(WorkingKind::EmployeeList)->SubWindow()->setGeometry(20, 20, 420, 220);
+    QMdiSubWindow* child = f.main.WindowOf(WorkingKind::EmployeeList)->SubWindow();
+    child->setGeometry(20, 20, 420, 220);
     f.main.resize(1100, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.main.windowTitle(), U("Kestrow - 山田商店"));
+    auto* bar = f.main.findChild<QWidget*>(QStringLiteral("toolBarPanel"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(bar, &checked), QStringList());
+    QVERIFY(checked >= 21);
+    QVERIFY(f.main.MdiArea()->viewport()->rect().contains(child->geometry()));
+    QVERIFY(!bar->geometry().intersects(f.main.MdiArea()->geometry()));
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window.png")));
+
     QMenu* file = f.main.menuBar()->actions().first()->menu();
     file->popup(f.main.mapToGlobal(QPoint(0, f.main.menuBar()->height())));
+    QVERIFY(file->isVisible());
+    int items = 0;
+    for (QAction* a : file->actions())
+        if (!a->isSeparator() && file->actionGeometry(a).isValid() && file->rect().contains(file->actionGeometry(a))) ++items;
+    QCOMPARE(items, 10);
     QVERIFY(file->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window-file-menu.png")));
     file->hide();
 }
