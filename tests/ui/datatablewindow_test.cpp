@@ -17,6 +17,7 @@
 #include "DataGrid.h"
 #include "DataTableWindow.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -442,17 +443,9 @@ void DataTableWindowTest::panelShowsEveryControlWhole() {
     w->SubWindow()->setGeometry(0, 0, 760, 640);
     QCoreApplication::processEvents();
     auto* month = w->findChild<QComboBox*>(QStringLiteral("monthBox"));
-    QWidget* contents = month->parentWidget();
-    QList<QWidget*> shown;
-    for (QWidget* c : contents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (c->isVisibleTo(w)) shown << c;
-    QVERIFY(shown.size() > 20);
-    for (QWidget* c : shown) {
-        QVERIFY2(contents->rect().contains(c->geometry()), qPrintable(c->objectName()));
-        for (QWidget* other : shown)
-            QVERIFY2(c == other || !c->geometry().intersects(other->geometry()),
-                     qPrintable(c->objectName() + QLatin1Char('/') + other->objectName()));
-    }
+    int checked = 0;
+    QCOMPARE(LayoutFaults(month->parentWidget(), &checked), QStringList());
+    QVERIFY(checked > 20);
     QStyleOptionComboBox option;
     option.initFrom(month);
     option.editable = month->isEditable();
