@@ -27,6 +27,7 @@
 #include "SettingKeys.h"
 #include "TestFolder.h"
 #include "WordListDialog.h"
+#include "WhenShown.h"
 
 #include <functional>
 
@@ -35,16 +36,6 @@ using namespace kestrow;
 namespace {
 
 QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
-
-// Calls `act` with the first visible window of type T once a modal loop runs.
-template <class T>
-void WhenShown(std::function<void(T*)> act, int tries = 200) {
-    QTimer::singleShot(0, [act, tries] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
-        if (tries > 0) WhenShown<T>(act, tries - 1);
-    });
-}
 
 void Save(QWidget* w, const char* name) {
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
