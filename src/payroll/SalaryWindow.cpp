@@ -1,6 +1,7 @@
 #include "SalaryWindow.h"
 
 #include "Codec.h"
+#include "Errors.h"
 #include "EmployeeLookup.h"
 #include "FileUtil.h"
 #include "Globals.h"
@@ -92,6 +93,9 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
     setObjectName(QStringLiteral("SalaryWindow"));
     setWindowTitle(U("給与入力"));
     setAttribute(Qt::WA_AlwaysShowToolTips);  // hints are shown application-wide
+    // A settings file that cannot be read gives every read of the opening (up to the end of the
+    // first activation) its default and is named once.
+    openingDefaults_ = std::make_unique<UnreadableIniGivesDefaults>();
 
     BuildControls();
     BuildMenus();
@@ -112,12 +116,13 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
         monthBox_->setCurrentIndex(monthBox_->findText(month));
     }
     YearText = yearBox_->currentText().left(4);
+    panelMonthKind_ = monthBox_->currentText();
     {
         const QSignalBlocker quiet(categoryBox_);
         categoryBox_->setCurrentIndex(categoryBox_->findText(QStringLiteral("1")));
     }
     overtimeAutoBox->setToolTip(U("時間外手当の自動計算"));
-    SetWorkData(Ini::ShowWorkDataSetting());
+    SetWorkData(Ini::ShowWorkDataSetting(), /*opening=*/true);
     SetMergedMenu(windowMenu_);
 }
 
@@ -427,6 +432,7 @@ void SalaryWindow::ConnectHandlers() {
     connect(yearBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnYearChanged));
     connect(yearBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnYearChanged));
     connect(monthBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnMonthKindChanged));
+    connect(monthBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnMonthTyped));
     connect(categoryBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnCategoryChanged));
     connect(categoryBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnCategoryChanged));
     connect(idBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnIdChanged));
@@ -490,6 +496,7 @@ void SalaryWindow::ApplyFieldFont() {
 }
 
 void SalaryWindow::SetMonthText(const QString& month) {
+    handedOverMonth_ = month;
     {
         const QSignalBlocker quiet(monthBox_);
         const int index = monthBox_->findText(month);
@@ -501,6 +508,8 @@ void SalaryWindow::SetMonthText(const QString& month) {
 
 bool SalaryWindow::FormActivate() {
     FileUtil::ReadScope once;
+    // The opening's settings reads end with the first activation.
+    const std::unique_ptr<UnreadableIniGivesDefaults> opening = std::move(openingDefaults_);
     if (!activatedOnce_) {
         activatedOnce_ = true;
         const QSignalBlocker quiet(categoryBox_);
@@ -509,10 +518,8 @@ bool SalaryWindow::FormActivate() {
     LoadIdList();
     form_.EmploymentRateText = Ini::EmploymentInsuranceRate();
     const bool labour = Ini::LabourInsuranceData();
-    accidentInsuredBox->setVisible(labour);
-    elderlyBox->setVisible(labour);
-    labourSaveButton->setVisible(labour);
-    workDayPanel_->setVisible(ShowWorkData);
+    // The controls shown follow the month kind chosen last.
+    ShowPanelsForMonthKind();
     if (ShowWorkData && labour) saveButton->setHint(U("給与・勤務・労働保険データを登録"));
     else if (ShowWorkData) saveButton->setHint(U("給与・勤務データを登録"));
     else if (labour) saveButton->setHint(U("給与・労働保険データを登録"));
@@ -520,12 +527,9 @@ bool SalaryWindow::FormActivate() {
     return true;
 }
 
-void SalaryWindow::ApplySettings(const SettingsForm& settings) {
-    accidentInsuredBox->setVisible(settings.labourInsuranceData);
-    elderlyBox->setVisible(settings.labourInsuranceData);
-    labourSaveButton->setVisible(settings.labourInsuranceData);
-    workSaveButton->setVisible(settings.workData);
-    workDayPanel_->setVisible(ShowWorkData);
+void SalaryWindow::ApplySettings(const SettingsForm&) {
+    // The settings are stored: the activation shows the controls by them, for the month kind chosen
+    // last.
     FormActivate();
 }
 
@@ -534,7 +538,7 @@ void SalaryWindow::ApplySettings(const SettingsForm& settings) {
 
 void SalaryWindow::ToForm() {
     form_.yearText = ChosenYear();
-    form_.monthText = monthBox_->currentText();
+    form_.monthText = ChosenMonth();
     form_.categoryText = categoryBox_->currentText();
     form_.idText = idBox_->currentText();
     form_.previousMonthText = previousMonthBox_->currentIndex() >= 0 ? previousMonthBox_->currentText() : QString();
@@ -667,6 +671,12 @@ bool SalaryWindow::IsYearEnd() const { return monthBox_->currentText() == U("年
 bool SalaryWindow::IsBonusMonth() const { return monthBox_->currentText().contains(U("賞")); }
 QString SalaryWindow::IdText() const { return idBox_->currentText(); }
 
+QString SalaryWindow::ChosenMonth() const {
+    const QString text = monthBox_->currentText();
+    if (monthBox_->findText(text, Qt::MatchExactly) < 0 && text != handedOverMonth_) return {};
+    return text;
+}
+
 QString SalaryWindow::ChosenYear() const {
     const QString text = yearBox_->currentText();
     if (text.size() != 4 || yearBox_->findText(text, Qt::MatchExactly) < 0) return {};
@@ -706,7 +716,18 @@ void SalaryWindow::LoadIdList() {
         idBox_->setCurrentIndex(-1);
         idBox_->setEditText(text);
     }
+    SyncIdEntry();
     Field(CategoryName)->setText(Ini::CategoryDisplayName(CategoryKey));
+}
+
+void SalaryWindow::SyncIdEntry() {
+    // The list's entry of a typed ID becomes the current one, so that the box does not choose it
+    // again when the typing ends (which would load the month once more).
+    if (idBox_->currentText().size() != 3) return;
+    const int entry = idBox_->findText(idBox_->currentText(), Qt::MatchExactly);
+    if (entry < 0 || entry == idBox_->currentIndex()) return;
+    const QSignalBlocker quiet(idBox_);
+    idBox_->setCurrentIndex(entry);
 }
 
 void SalaryWindow::OnCategoryChanged() {
@@ -748,8 +769,20 @@ void SalaryWindow::OnYearChanged() {
     SetStatusRed(false);
 }
 
+void SalaryWindow::OnMonthTyped() {
+    handedOverMonth_.clear();
+    // A month kind of the list typed whole is chosen as if picked; any other text is no month.
+    const int index = monthBox_->findText(monthBox_->currentText(), Qt::MatchExactly);
+    if (index < 0) return;
+    {
+        const QSignalBlocker quiet(monthBox_);
+        monthBox_->setCurrentIndex(index);
+    }
+    OnMonthKindChanged();
+}
+
 void SalaryWindow::OnMonthExit() {
-    if (monthBox_->currentText().isEmpty()) {
+    if (ChosenMonth().isEmpty()) {
         SetStatus(U("月を選択して下さい"));
         SetStatusRed(true);
         // The focus goes back to the month box (while it is on its way to another control, which
@@ -764,7 +797,7 @@ void SalaryWindow::OnMonthExit() {
 
 void SalaryWindow::ShowPanelsForMonthKind() {
     const bool labour = Ini::LabourInsuranceData();
-    if (IsBonusMonth()) {
+    if (panelMonthKind_.contains(U("賞"))) {
         bonusPanel_->show();
         workDayPanel_->hide();
         const bool social = Ini::SocialInsurance();
@@ -772,7 +805,7 @@ void SalaryWindow::ShowPanelsForMonthKind() {
         bonusPensionBox->setVisible(social);
         labourSaveButton->setVisible(labour);
         workSaveButton->hide();
-    } else if (IsYearEnd()) {
+    } else if (panelMonthKind_ == U("年調")) {
         workDayPanel_->hide();
         workSaveButton->hide();
         labourSaveButton->hide();
@@ -809,6 +842,7 @@ void SalaryWindow::OnMonthKindChanged() {
     // The panels of the month kind are shown before the month is loaded, so that its work-day and
     // labour-insurance records are loaded whenever they are kept for it; a bonus's previous month
     // and its two fields are emptied first, so that what the load asks for stays.
+    panelMonthKind_ = monthBox_->currentText();
     ShowPanelsForMonthKind();
     if (IsBonusMonth()) {
         const QSignalBlocker quiet(previousMonthBox_);
@@ -841,6 +875,7 @@ void SalaryWindow::OnIdChanged() {
     }
     if (digits.size() == 3) {
         SetStatusRed(false);
+        SyncIdEntry();
         SelectEmployee();
     } else if (digits.size() > 3) {
         SetStatus(U("IDは半角３桁の数字です"));
@@ -1020,7 +1055,10 @@ void SalaryWindow::LoadMonth() {
         }
     }
     FromForm();
-    if (found == Found::None && form_.checks.useFixedPay) fixedPayPanel_->show();
+    if (found == Found::None && form_.checks.useFixedPay) {
+        fixedPayPanel_->setText(QStringLiteral("ID : ") + id + U(" 固定給未登録"));
+        fixedPayPanel_->show();
+    }
     if (!form_.checks.timeCardImport) {
         Focus(Field(Overtime));
     } else if (Codec::byteLength(monthText) > 2) {
@@ -1119,7 +1157,7 @@ void SalaryWindow::OnEmploymentInsuredClicked() {
     elderlyBox->setChecked(false);
 }
 
-void SalaryWindow::SetWorkData(bool on) {
+void SalaryWindow::SetWorkData(bool on, bool opening) {
     {
         const QSignalBlocker quiet(workDataBox);
         workDataBox->setChecked(on);
@@ -1127,7 +1165,16 @@ void SalaryWindow::SetWorkData(bool on) {
     workDayPanel_->setVisible(on);
     workSaveButton->setVisible(on);
     ShowWorkData = on;
-    Ini::write(Ini::Key::ShowWorkData, on);
+    if (!opening) {
+        Ini::write(Ini::Key::ShowWorkData, on);
+        return;
+    }
+    // At the opening the key is written back as read; a settings file that cannot be read (named
+    // already by the read) cannot be written either, and the window opens with the default.
+    try {
+        Ini::write(Ini::Key::ShowWorkData, on);
+    } catch (const IoError&) {
+    }
 }
 
 void SalaryWindow::OnBonusHelp() {

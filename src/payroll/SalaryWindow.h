@@ -11,11 +11,13 @@
 // it needs them. Texts moved back from the form do not run the handlers again: the routines have
 // applied them already.
 #include "SalaryCalculation.h"
+#include "Settings.h"
 #include "WorkingWindow.h"
 
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -152,12 +154,15 @@ private:
     void OnIdExit();
     void OnIdEnter();
     void OnMonthExit();
+    void OnMonthTyped();
+    void SyncIdEntry();
     void OnPreviousMonthEnter();
     void OnTimeCardClicked();
     void OnOvertimeAutoClicked();
     void OnEmploymentInsuredClicked();
     void OnBonusHelp();
-    void SetWorkData(bool on);
+    // Shows or hides the work-day controls and writes the key (at the opening: where it can).
+    void SetWorkData(bool on, bool opening = false);
     // Panels and buttons by month kind; the load of a month reads which of them are shown.
     void ShowPanelsForMonthKind();
     bool KeyPressed(QWidget* w, int key);
@@ -175,9 +180,15 @@ private:
     QString IdText() const;
     // The year box's text when it is a year of its list, else empty (no file is named from it).
     QString ChosenYear() const;
+    // The month box's text when it is a month kind of its list or the month set from outside, else
+    // empty (no month is saved under it).
+    QString ChosenMonth() const;
 
     SalaryForm form_;
+    std::unique_ptr<UnreadableIniGivesDefaults> openingDefaults_;
     bool activatedOnce_ = false;
+    QString handedOverMonth_;  // the month text set from outside, until a month is typed
+    QString panelMonthKind_;   // the month kind whose controls are shown
     bool statusRed_ = false;
     bool bouncing_ = false;  // the focus returns to the month box
 
