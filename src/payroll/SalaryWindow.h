@@ -10,7 +10,7 @@
 // combo boxes run theirs only when the user changes them, and the window calls them itself where
 // it needs them. Texts moved back from the form do not run the handlers again: the routines have
 // applied them already.
-#include "SalaryCalculation.h"
+#include "SalaryEntry.h"
 #include "Settings.h"
 #include "WorkingWindow.h"
 
@@ -56,9 +56,9 @@ public:
     // The month kind was chosen.
     void OnMonthKindChanged();
 
-    // Selection and look-up steps (also used by the data table's hand-off).
+    // Selection and look-up steps (also used by the data table's hand-off); each runs its routine of
+    // SalaryEntry.h over the form.
     void LoadIdList();
-    void ShowItemNames();
     void SelectEmployee();
     void LoadMonth();
     void ClearFields();
@@ -96,7 +96,7 @@ public:
     QLabel* PaidLeaveLabel() const { return paidLeaveLabel_; }
     QMenu* FieldMenu() const { return fieldMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
-    const SalaryForm& Form() const { return form_; }
+    const SalaryEntryForm& Form() const { return form_; }
 
     // Check boxes.
     QCheckBox* employmentAutoBox = nullptr;     // "雇用保険" under "自動計算"
@@ -134,13 +134,17 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
-    // Moving the window's state into the form and back.
+    // Moving the window's state into the form and back. ShowForm shows the form without moving the
+    // focus; FromForm shows it and moves the focus (routineFocus: without the window's entering and
+    // leaving handlers, which the entry routine has applied). RunEntry moves the form, runs an entry
+    // routine over it and moves it back.
     void ToForm();
-    void FromForm();
+    void ShowForm();
+    void ShowSelections();
+    void FromForm(bool routineFocus = false);
+    template <class Routine>
+    void RunEntry(Routine routine);
     void ApplyFocus(SalaryFocus focus);
-    // Sets a field of the form the way setting the window's field would: amounts regrouped, the
-    // overtime field and the previous month's taxable amount through their handlers.
-    void SetFormField(int k, const QString& text);
 
     // Handlers.
     void OnYearChanged();
@@ -155,7 +159,6 @@ private:
     void OnIdEnter();
     void OnMonthExit();
     void OnMonthTyped();
-    void SyncIdEntry();
     void OnPreviousMonthEnter();
     void OnTimeCardClicked();
     void OnOvertimeAutoClicked();
@@ -163,8 +166,6 @@ private:
     void OnBonusHelp();
     // Shows or hides the work-day controls and writes the key (at the opening: where it can).
     void SetWorkData(bool on, bool opening = false);
-    // Panels and buttons by month kind; the load of a month reads which of them are shown.
-    void ShowPanelsForMonthKind();
     bool KeyPressed(QWidget* w, int key);
     bool KeyReleased(QWidget* w, int key);
     void FocusNext(QWidget* from, bool forward);
@@ -180,15 +181,11 @@ private:
     QString IdText() const;
     // The year box's text when it is a year of its list, else empty (no file is named from it).
     QString ChosenYear() const;
-    // The month box's text when it is a month kind of its list or the month set from outside, else
-    // empty (no month is saved under it).
-    QString ChosenMonth() const;
 
-    SalaryForm form_;
+    SalaryEntryForm form_;
     std::unique_ptr<UnreadableIniGivesDefaults> openingDefaults_;
     bool activatedOnce_ = false;
-    QString handedOverMonth_;  // the month text set from outside, until a month is typed
-    QString panelMonthKind_;   // the month kind whose controls are shown
+    bool routineFocus_ = false;  // the focus moves as an entry routine answered
     bool statusRed_ = false;
     bool bouncing_ = false;  // the focus returns to the month box
 
