@@ -262,9 +262,7 @@ void EnterId(SalaryEntryForm& form) {
 void EnterOvertime(SalaryEntryForm& form) {
     form.focus = SalaryFocus::None;
     if (SelectionInvalid(form)) {
-        const SalaryFocus to = form.focus;
-        form.focus = SalaryFocus::None;
-        if (to != SalaryFocus::Overtime) moveFocus(form, to);
+        moveFocus(form, form.focus);  // where the check sends it, with that control's entering
         return;
     }
     if (EmployeeNotRegistered(form)) {

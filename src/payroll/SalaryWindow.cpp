@@ -629,10 +629,12 @@ void SalaryWindow::ShowForm() {
 }
 
 void SalaryWindow::ShowSelections() {
+    // A box shows the text, with its list entry as the current one (so that the box does not choose
+    // the entry again when the typing in it ends).
     const auto setBox = [](QComboBox* box, const QString& text) {
-        if (box->currentText() == text && (text.isEmpty() || box->currentIndex() >= 0 || box->findText(text) < 0)) return;
-        const QSignalBlocker quiet(box);
         const int index = text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly);
+        if (box->currentText() == text && (index < 0 || box->currentIndex() == index)) return;
+        const QSignalBlocker quiet(box);
         box->setCurrentIndex(index);
         if (index < 0) box->setEditText(text);
     };
@@ -777,20 +779,6 @@ void SalaryWindow::OnMonthExit() {
     bouncing_ = LeaveMonth(form_);
     FromForm(true);
     bouncing_ = false;
-}
-
-bool SalaryWindow::SelectionInvalid() {
-    ToForm();
-    const bool invalid = kestrow::SelectionInvalid(form_);
-    FromForm();
-    return invalid;
-}
-
-bool SalaryWindow::EmployeeNotRegistered() {
-    ToForm();
-    const bool unregistered = kestrow::EmployeeNotRegistered(form_);
-    FromForm();
-    return unregistered;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 // picked by year, month kind, category and ID, loaded (the stored record, else the fixed pay, else
 // the time card), entered, calculated and saved.
 //
-// The window is thin: it moves its field texts, check boxes and selections into a SalaryForm, runs
-// the calculation and record routines over it and moves the results back. Edit fields run their
+// The window is thin: for each user action it moves its field texts, check boxes, selections, lists
+// and shown controls into a SalaryEntryForm once, runs one routine over it (the entry routines of
+// SalaryEntry.h, the calculation and the record routines) and moves the results back once; the
+// focus a routine answers with is moved without the window's entering and leaving handlers, whose
+// effect the routine has applied. Widgets, keys, layout and menus stay here. Edit fields run their
 // change handling whenever their text changes (typed or set by the program: amount fields regroup
 // their own text, the overtime field and the previous month's taxable amount run their handlers);
 // combo boxes run theirs only when the user changes them, and the window calls them itself where
@@ -62,8 +65,6 @@ public:
     void SelectEmployee();
     void LoadMonth();
     void ClearFields();
-    bool SelectionInvalid();
-    bool EmployeeNotRegistered();
 
     // Commands.
     void Calculate();
