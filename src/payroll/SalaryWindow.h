@@ -49,10 +49,10 @@ public:
     void SetMonthText(const QString& month) override;
 
     // At every activation (and after the settings were stored): the ID list, the employment-insurance
-    // rate, the visibility of the labour-insurance controls and the save button's hint.
+    // rate, the controls of the month kind chosen last and the save button's hint.
     bool FormActivate() override;
-    // The settings window stored its settings: the labour-insurance controls and the work-day save
-    // button and panel are shown by them, then the activation runs again.
+    // The settings window stored its settings: the activation runs again, showing the controls by
+    // the stored settings for the month kind chosen last.
     void ApplySettings(const SettingsForm& settings) override;
     // The ID box changed (typed, chosen, or set from outside): digits only, three select the employee.
     void OnIdChanged();
