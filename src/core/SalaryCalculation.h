@@ -141,9 +141,10 @@ bool SelectionInvalid(SalaryForm& form);
 bool EmployeeNotRegistered(SalaryForm& form);
 
 // The calculate command. Answers true when it completed: the save button is then enabled and takes
-// the focus. A calculation that stops (a selection problem, a missing tax table, an error thrown)
-// leaves the fields written before it stopped; when it stops on a table or an error, net pay is
-// emptied, so nothing half-calculated can be saved. Errors are rethrown after that.
+// the focus. A calculation that stops (a selection problem, a missing tax table, a bonus without a
+// rate, a refused dependants text or bonus rate, an error thrown) leaves the fields written before
+// it stopped; when it stops after the selection checks, net pay is emptied, so nothing
+// half-calculated can be saved. Errors are rethrown after that.
 bool Calculate(SalaryForm& form);
 
 // The steps of the calculate command.
@@ -171,7 +172,7 @@ void AccumulatePaidLeave(SalaryForm& form);
 // who has not left); then the rate look-up runs.
 void OnPreviousMonthChosen(SalaryForm& form);
 // Field 32 changed: field 33 := the bonus rate of "Tax2.Dat" for the dependants and field 32; without
-// the table the rate is asked for.
+// the table ("賞与税データ Tax2.Dat がありません") the rate is asked for.
 void OnPreviousTaxableChanged(SalaryForm& form);
 
 // Overtime field changed: digits become h:mm ("130" -> "1:30") and, when overtime pay is worked out
