@@ -1009,7 +1009,9 @@ void SalaryWindowTest::panelsFollowMonthKindOverActivation() {
     // the year-end adjustment no labour-insurance record.
     f.chooseMonth(U("賞与1"));
     f.typeId("001");
+    f.messages.answerInput(U("300000"));  // the previous month's taxable amount, for the bonus rate
     f.choosePreviousMonth("3");
+    QVERIFY(!f.text(BonusRate).isEmpty());
     f.type(BasicPay, "100000");
     w->FormActivate();
     settle();
