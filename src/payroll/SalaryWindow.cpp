@@ -670,9 +670,10 @@ void SalaryWindow::FromForm(bool routineFocus) {
     form_.focus = SalaryFocus::None;
     // An entry routine has applied what entering the control does; the window's own entering and
     // leaving handlers do not run again.
-    routineFocus_ = routineFocus;
+    const bool wasQuiet = routineFocus_;
+    routineFocus_ = routineFocus || wasQuiet;
     ApplyFocus(focus);
-    routineFocus_ = false;
+    routineFocus_ = wasQuiet;
 }
 
 template <class Routine>
