@@ -79,7 +79,13 @@ struct SalaryCalcState {
 };
 
 // Where a routine asks the window to put the focus.
-enum class SalaryFocus { None, YearBox, MonthList, CategoryBox, IdBox, IdList, SaveButton, NextButton };
+enum class SalaryFocus {
+    None, YearBox, MonthList, CategoryBox, IdBox, IdList, SaveButton, NextButton,
+    // Used by the entry routines (SalaryEntry.h): the month box without its list, the ID box's list
+    // dropped down where the focus is, the overtime, basic-pay and income-tax fields, the bonus's
+    // previous-month box.
+    MonthBox, IdListOnly, Overtime, BasicPay, IncomeTax, PreviousMonthBox
+};
 
 inline const QString PaidLeaveLastMonthCaption = QStringLiteral("先月累計");
 inline const QString PaidLeaveThisMonthCaption = QStringLiteral("今月累計");
