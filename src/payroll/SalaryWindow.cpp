@@ -859,7 +859,10 @@ void SalaryWindow::SetWorkData(bool on, bool opening) {
 }
 
 void SalaryWindow::OnBonusHelp() {
-    ShowInformation(U("課税率が入力されていない時は") + QStringLiteral("\n\r") + U("給与税率を適用します"));
+    // A bonus without a rate is not taxed as a month's pay: only where the previous month's taxable
+    // amount is 0 or less, or the bonus is more than ten times it, is the tax worked out without one.
+    ShowInformation(U("課税率が入力されていない時は") + QStringLiteral("\n\r") + U("賞与の税額を計算できません") +
+                    QStringLiteral("\n\r") + U("（前月の課税対象額が0以下か、賞与がその10倍を超える時を除く）"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -527,7 +527,8 @@ void SalaryWindowTest::bonusPreviousMonthAndRate() {
 
     // The help button of the panel explains the rule.
     w->bonusHelpButton->clicked();
-    QVERIFY(f.messages.saw(U("課税率が入力されていない時は\n\r給与税率を適用します")));
+    QVERIFY(f.messages.saw(U("課税率が入力されていない時は\n\r賞与の税額を計算できません\n\r"
+                             "（前月の課税対象額が0以下か、賞与がその10倍を超える時を除く）")));
 }
 
 void SalaryWindowTest::yearEndAdjustment() {
