@@ -25,7 +25,8 @@ namespace kestrow {
 namespace {
 
 // Cells drawn centred; a selected cell's text in blue. Cell texts are typed into a field that
-// refuses characters without a code page 932 form.
+// refuses characters without a code page 932 form; a cell is one line of the list's file, so a
+// line break typed or pasted into it becomes a blank.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -34,6 +35,14 @@ public:
         auto* edit = new ByteLimitedEdit(INT_MAX, parent);
         edit->setFrame(false);
         return edit;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            model->setData(index, ListCellText(edit->text()), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -210,7 +219,7 @@ void ListDialog::PasteCell() {
         ShowInformation(Codec::RefusalText(bad));
         return;
     }
-    grid_->item(at.row(), at.column())->setText(text);
+    grid_->item(at.row(), at.column())->setText(ListCellText(text));
 }
 
 void ListDialog::AddRow() {

@@ -142,6 +142,13 @@ int64_t ExactDecimal::trunc() const {
     return static_cast<int64_t>(m);
 }
 
+int64_t ExactDecimal::floor() const {
+    const int64_t cut = trunc();
+    if (m_ >= 0 || ExactDecimal::fromInt(cut) == *this) return cut;
+    if (cut == INT64_MIN) throw rangeError();
+    return cut - 1;
+}
+
 long double ExactDecimal::toLongDouble() const {
     // Through the decimal text, so the nearest long double is taken.
     Mantissa m = m_ < 0 ? -m_ : m_;

@@ -33,6 +33,8 @@ public:
 
     // Cut toward zero; ConversionError when the result does not fit 64 bits.
     int64_t trunc() const;
+    // The greatest whole number not above the value (-99.5 gives -100); ConversionError as trunc.
+    int64_t floor() const;
     long double toLongDouble() const;
     Real6 toReal6() const { return Real6::fromDouble(toLongDouble()); }
 

@@ -25,6 +25,11 @@ bool HourlyWageFits(const QString& wageText) { return DigitsOnly(wageText).size(
 
 FixedPayRecord BuildFixedPayRecord(const QString& category, const QString& idText, const FixedPayValues& values,
                                    const QString& wageText) {
+    // Only an ID from "001" to "999" names an employee the windows can find again.
+    bool threeDigits = idText.size() == 3;
+    for (const QChar c : idText) threeDigits = threeDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!threeDigits || idText == QLatin1String("000"))
+        throw ConversionError(QStringLiteral("'%1' は ID ではありません。ID は 001 から 999 までの3桁の数字です").arg(idText));
     FixedPayRecord record;
     record.category.setText(category);
     record.id = IdNumber(idText);

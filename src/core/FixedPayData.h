@@ -26,7 +26,8 @@ inline constexpr const char* HourlyWageTooLongText = "時間給は4桁までの�
 bool HourlyWageFits(const QString& wageText);
 
 // The record saved for an employee: category, the ID text as a number, the wage's digits, the 22
-// values (pay total and the totals after the deductions empty). A value "0" is stored empty.
+// values (pay total and the totals after the deductions empty). A value "0" is stored empty. The ID
+// text must be three digits from "001" to "999" (ConversionError otherwise).
 FixedPayRecord BuildFixedPayRecord(const QString& category, const QString& idText, const FixedPayValues& values,
                                    const QString& wageText);
 

@@ -48,7 +48,7 @@ QStringList SplitLines(const QString& text) {
             line.clear();
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
         } else {
-            line += c;
+            line += c.isNull() ? QLatin1Char(' ') : c;  // a NUL read from a file is a blank
         }
     }
     if (!line.isEmpty()) lines.append(line);
@@ -398,7 +398,7 @@ QString DatedLinesHint(const QByteArray& content, const QString& monthText) {
     }
     if (hint.isEmpty()) return monthText + U("月：日付未登録");
     hint.chop(2);
-    return Codec::decode(hint);
+    return Codec::decode(hint.replace('\0', ' '));
 }
 
 

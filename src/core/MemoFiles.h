@@ -125,7 +125,7 @@ QString MonthMemoPath(const QString& yearText, const QString& monthText);
 QString TwoDigitMonth(const QString& monthText);
 
 // Lines of a text as the editor and the list files count them: CR LF, LF or CR end a line, and a
-// line end at the very end does not begin another line.
+// line end at the very end does not begin another line. A NUL character is read as a blank.
 QStringList SplitLines(const QString& text);
 // The lines, each followed by CR LF, in code page 932.
 QByteArray JoinLines(const QStringList& lines);

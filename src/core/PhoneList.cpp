@@ -11,7 +11,8 @@ namespace kestrow {
 
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+// Blanks and control characters; a NUL read from a file is a blank too.
+bool isBlank(QChar c) { return c.unicode() <= 32; }
 
 // The export puts "'" before a text holding ":"; such a text reads back without it.
 QString withoutExportMark(const QString& field) {
@@ -50,7 +51,7 @@ QStringList PhoneList::SplitCommaText(const QString& line) {
             }
         } else {
             const qsizetype start = p;
-            while (p < n && line.at(p).unicode() > 32 && line.at(p) != QLatin1Char(',')) ++p;
+            while (p < n && !isBlank(line.at(p)) && line.at(p) != QLatin1Char(',')) ++p;
             field = line.mid(start, p - start);
         }
         fields.append(field);
@@ -77,7 +78,12 @@ ListRows PhoneList::FromContent(const QByteArray& content) {
     return rows;
 }
 
-QByteArray PhoneList::Content(const ListRows& rows) { return CsvFileContent(rows); }
+QByteArray PhoneList::Content(const ListRows& rows) {
+    ListRows lines = rows;
+    for (QStringList& row : lines)
+        for (QString& cell : row) cell = ListCellText(cell);
+    return CsvFileContent(lines);
+}
 
 ListRows PhoneList::Load(const QString& path) {
     const QString resolved = FileUtil::resolvePath(path);

@@ -15,13 +15,15 @@ public:
     static ListRows Empty();
     // The fields of one line: blanks and control characters between fields are skipped; a field in
     // double quotes runs to its closing quote, two quotes inside standing for one; any other field
-    // runs to the next blank, control character or ",".
+    // runs to the next blank, control character or ","; a NUL counts as a blank.
     static QStringList SplitCommaText(const QString& line);
     // The rows of the file's content: the first three fields of each line (fewer are filled with
     // empty cells); a leading "'" that the export put before a name or telephone text holding ":"
-    // is taken off again. An empty content gives the empty headings and one empty row.
+    // is taken off again. An empty content gives the empty headings and one empty row. A NUL byte
+    // is read as a blank.
     static ListRows FromContent(const QByteArray& content);
-    // Every row from the heading row as one CSV line ending with CR LF, in code page 932.
+    // Every row from the heading row as one CSV line ending with CR LF, in code page 932; a line
+    // break in a cell is written as a blank, so every row stays one line.
     static QByteArray Content(const ListRows& rows);
     static ListRows Load(const QString& path = PhoneListFileName);
     // Writes the whole file; throws IoError on failure, leaving the old file whole.

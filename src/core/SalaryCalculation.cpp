@@ -99,14 +99,7 @@ bool Calculate(SalaryForm& form) {
         CalculatePay(form);
         bool taxed = true;
         if (form.isBonus()) {
-            if (!form.field(BonusRate).isEmpty()) {
-                taxed = CalcBonusTax(form);
-            } else if (form.checks.incomeTaxAuto) {
-                taxed = CalcMonthlyTax(form);
-            } else {
-                form.setAmount(IncomeTax, form.field(IncomeTax));
-                DeductionTotals(form);
-            }
+            taxed = CalcBonusTax(form);
         } else if (form.isYearEnd()) {
             YearEndTotals(form);
         } else {
@@ -253,13 +246,13 @@ void OnPreviousTaxableChanged(SalaryForm& form) {
         return;
     }
     if (!form.field(BonusRate).isEmpty()) return;
-    ShowInformation(QStringLiteral("賞与税データがありません"));
+    ShowInformation(Tax2MissingText);
     const QString typed =
         Msg().input(QStringLiteral("賞与税率"), QStringLiteral("賞与税率を入力して下さい"), QString()).value_or(QString());
     if (typed.trimmed().isEmpty()) return;
     const std::optional<QString> accepted = AcceptBonusRate(typed);
     if (!accepted) {
-        ShowInformation(QStringLiteral("課税率は 0 から 100 までの数値で入力して下さい"));
+        ShowInformation(BonusRateRefusedText);
         return;
     }
     form.field(BonusRate) = *accepted;

@@ -79,7 +79,13 @@ struct SalaryCalcState {
 };
 
 // Where a routine asks the window to put the focus.
-enum class SalaryFocus { None, YearBox, MonthList, CategoryBox, IdBox, IdList, SaveButton, NextButton };
+enum class SalaryFocus {
+    None, YearBox, MonthList, CategoryBox, IdBox, IdList, SaveButton, NextButton,
+    // Used by the entry routines (SalaryEntry.h): the month box without its list, the ID box's list
+    // dropped down where the focus is, the overtime, basic-pay and income-tax fields, the bonus's
+    // previous-month box.
+    MonthBox, IdListOnly, Overtime, BasicPay, IncomeTax, PreviousMonthBox
+};
 
 inline const QString PaidLeaveLastMonthCaption = QStringLiteral("先月累計");
 inline const QString PaidLeaveThisMonthCaption = QStringLiteral("今月累計");
@@ -135,9 +141,10 @@ bool SelectionInvalid(SalaryForm& form);
 bool EmployeeNotRegistered(SalaryForm& form);
 
 // The calculate command. Answers true when it completed: the save button is then enabled and takes
-// the focus. A calculation that stops (a selection problem, a missing tax table, an error thrown)
-// leaves the fields written before it stopped; when it stops on a table or an error, net pay is
-// emptied, so nothing half-calculated can be saved. Errors are rethrown after that.
+// the focus. A calculation that stops (a selection problem, a missing tax table, a bonus without a
+// rate, a refused dependants text or bonus rate, an error thrown) leaves the fields written before
+// it stopped; when it stops after the selection checks, net pay is emptied, so nothing
+// half-calculated can be saved. Errors are rethrown after that.
 bool Calculate(SalaryForm& form);
 
 // The steps of the calculate command.
@@ -165,7 +172,7 @@ void AccumulatePaidLeave(SalaryForm& form);
 // who has not left); then the rate look-up runs.
 void OnPreviousMonthChosen(SalaryForm& form);
 // Field 32 changed: field 33 := the bonus rate of "Tax2.Dat" for the dependants and field 32; without
-// the table the rate is asked for.
+// the table ("賞与税データ Tax2.Dat がありません") the rate is asked for.
 void OnPreviousTaxableChanged(SalaryForm& form);
 
 // Overtime field changed: digits become h:mm ("130" -> "1:30") and, when overtime pay is worked out

@@ -109,7 +109,9 @@ void LoadItemNames() {
     const IniFile ini = dataIni();
     for (std::size_t i = 0; i < Ini::Key::ItemNameKeys.size(); ++i) {
         const Ini::Key::ItemName& item = Ini::Key::ItemNameKeys[i];
-        const auto stored = ini.readBytes(itemSection(item), QString::fromUtf8(item.key));
+        const auto stored = readOr(ini, std::optional<QByteArray>(), [&](const IniFile& file) {
+            return file.readBytes(itemSection(item), QString::fromUtf8(item.key));
+        });
         const QByteArray bytes = stored ? *stored : Codec::encode(QString::fromUtf8(item.def));
         ItemNames[i] = Codec::decode(bytes.left(Ini::Key::ItemNameBytes));
     }

@@ -37,7 +37,11 @@ public:
         const char* end = field.constData() + field.size();
         const auto [p, ec] = std::from_chars(field.constData(), end, v, std::chars_format::fixed);
         if (field.isEmpty() || ec != std::errc() || p != end) fail(QStringLiteral("not a decimal number: ") + field);
-        return Real6::fromDouble(v);
+        try {
+            return Real6::fromDouble(v);
+        } catch (const ConversionError&) {
+            fail(QStringLiteral("too large for a 6-byte real: ") + field);
+        }
     }
 
     template <int N>

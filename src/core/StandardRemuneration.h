@@ -2,6 +2,7 @@
 // The standard monthly remuneration of social insurance: the grading of a monthly remuneration in
 // the grade table "Insurance.Dat" of the program folder, and the employee's health and pension
 // premiums from the settings' rates and from the table's factors.
+#include "Errors.h"
 #include "Real6.h"
 #include "Records.h"
 
@@ -20,8 +21,16 @@ inline constexpr const char* PensionCapGrade = "30";
 struct InsuranceTable {
     QList<InsuranceRecord> rows;
 
-    // The table at `path`; nothing when the file does not exist. Throws IoError when it cannot be read.
+    // The table at `path`; nothing when the file does not exist. Throws IoError when it cannot be
+    // read, and InsuranceTableError naming the file when a value that the grading uses is out of
+    // range: a grade's amount outside the amount range (-2,147,483,647 to 2,147,483,647), or a
+    // premium factor whose premium on the table's largest amount would be.
     static std::optional<InsuranceTable> Load(const QString& path);
+};
+
+class InsuranceTableError : public KestrowError {
+public:
+    using KestrowError::KestrowError;
 };
 
 struct Grading {
@@ -39,6 +48,9 @@ struct Grading {
 // Grades a monthly remuneration R: the largest amount among the grade rows whose lower bound is at
 // most R (the first of equal amounts staying); the factor rows are picked up on the way.
 Grading StandardRemuneration(const InsuranceTable& table, int32_t remuneration);
+
+// The amounts and premiums below are whole yen of the amount range; a result outside it throws
+// ConversionError ("… は金額の範囲を超えています") instead of wrapping.
 
 // Health premium from the rate in per mille: Trunc(H × rate × 0.0005 + 0.0001).
 int32_t HealthPremiumFromRate(int32_t healthStandard, int ratePermille);

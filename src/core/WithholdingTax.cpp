@@ -1,5 +1,7 @@
 #include "WithholdingTax.h"
 
+#include <limits>
+
 #include "ExactDecimal.h"
 #include "FileUtil.h"
 #include "Globals.h"
@@ -108,6 +110,32 @@ bool tax1Missing() {
     return false;
 }
 
+bool refused(const QString& message) {
+    ShowInformation(message);
+    return false;
+}
+
+// The dependants text as the tables take it: empty, or a whole number from 0 to 99.
+std::optional<Real6> dependantsOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return Real6();
+    if (t.size() > 2) return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return ExactDecimal::fromInt(t.toInt()).toReal6();
+}
+
+// A bonus rate from 0 to 100 percent (a typed one, or the shortest text of a table rate).
+std::optional<Real6> bonusRateOf(const QString& text) {
+    try {
+        const ExactDecimal value = ExactDecimal::fromText(text);
+        if (value < ExactDecimal() || ExactDecimal::fromInt(100) < value) return std::nullopt;
+        return value.toReal6();
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<QList<Tax1Record>> ReadTax1Table() { return readTaxTable<Tax1Record>(Tax1FileName); }
@@ -155,15 +183,20 @@ int64_t MonthlyWithholding(SalaryCalcState& state, const QList<Tax1Record>& tabl
     state.TaxableAfterDeductions = a.toReal6();
     LoadTaxRateBracket(state, table);
     const ExactDecimal tax = (a * decimal(state.TaxRate)).scaled(2) - decimal(state.TaxSubtract);
-    // Rounded half up to 10 yen.
-    return (tax + ExactDecimal::fromInt(5)).scaled(1).trunc() * 10;
+    // Rounded half up to 10 yen, a negative tax too (-1,234 gives -1,230, -1,000 stays).
+    const int64_t tens = (tax + ExactDecimal::fromInt(5)).scaled(1).floor();
+    if (tens > std::numeric_limits<int64_t>::max() / 10 || tens < std::numeric_limits<int64_t>::min() / 10)
+        throw ConversionError(QStringLiteral("計算の値が範囲を超えています"));
+    return tens * 10;
 }
 
 bool CalcMonthlyTax(SalaryForm& form) {
     if (form.checks.incomeTaxAuto) {
+        const std::optional<Real6> dependants = dependantsOf(form.field(Dependants));
+        if (!dependants) return refused(DependantsRefusedText);
         const std::optional<QList<Tax1Record>> table = ReadTax1Table();
         if (!table) return tax1Missing();
-        const int64_t tax = MonthlyWithholding(form.calc, *table, TextToReal(form.field(Dependants)));
+        const int64_t tax = MonthlyWithholding(form.calc, *table, *dependants);
         form.setAmount(IncomeTax, FormatThousands(CheckedAmount(tax)));
     } else {
         form.setAmount(IncomeTax, form.field(IncomeTax));
@@ -178,28 +211,40 @@ bool CalcBonusTax(SalaryForm& form) {
         DeductionTotals(form);
         return true;
     }
+    const QString rateText = form.field(BonusRate);
+    std::optional<Real6> rate;
+    if (!rateText.isEmpty()) {
+        rate = bonusRateOf(rateText);
+        if (!rate) return refused(BonusRateRefusedText);
+    }
     const QString previousText = form.field(PreviousTaxable);
     const int64_t previous = previousText.isEmpty() ? 0 : ParseAmount(previousText);
     const int64_t bonus = ParseAmount(form.field(TaxableAmount));
     if (!previousText.isEmpty() && (previous <= 0 || bonus > 10 * previous)) {
-        // The rate table does not serve: the monthly computation on a sixth of the bonus.
+        // The rate table does not serve, with or without a rate: the monthly computation on a
+        // sixth of the bonus.
+        const std::optional<Real6> dependants = dependantsOf(form.field(Dependants));
+        if (!dependants) return refused(DependantsRefusedText);
         const std::optional<QList<Tax1Record>> table = ReadTax1Table();
         if (!table) return tax1Missing();
-        const Real6 dependants = TextToReal(form.field(Dependants));
         const int64_t sixth = bonus / 6;  // cut to whole yen
         int64_t monthly = 0;
         if (previous <= 0) {
-            monthly = monthlyOf(form.calc, *table, sixth, dependants);
+            monthly = monthlyOf(form.calc, *table, sixth, *dependants);
         } else {
-            monthly = monthlyOf(form.calc, *table, sixth + previous, dependants) -
-                      monthlyOf(form.calc, *table, previous, dependants);
+            monthly = monthlyOf(form.calc, *table, sixth + previous, *dependants) -
+                      monthlyOf(form.calc, *table, previous, *dependants);
         }
         form.setAmount(IncomeTax, FormatThousands(CheckedAmount(monthly * 6)));
+    } else if (rate) {
+        // The exact product; its fraction of a yen is dropped.
+        const ExactDecimal b = (decimal(*rate) * decimal(TextToReal(DigitsOnly(form.field(TaxableAmount))))).scaled(2);
+        form.setAmount(IncomeTax, FormatThousands(CheckedAmount(b.trunc())));
     } else {
-        const ExactDecimal b = (decimal(TextToReal(form.field(BonusRate))) *
-                                decimal(TextToReal(DigitsOnly(form.field(TaxableAmount)))))
-                                   .scaled(2);
-        form.setAmount(IncomeTax, FormatThousands(CheckedAmount((b + constant("0.00001")).trunc())));
+        // No rate: a bonus is never taxed as a month's pay. A damaged rate table is named by the
+        // error its reading throws.
+        if (!ReadTax2Table()) return refused(Tax2MissingText);
+        return refused(previousText.isEmpty() ? PreviousMonthMissingText : BonusRateMissingText);
     }
     DeductionTotals(form);
     return true;

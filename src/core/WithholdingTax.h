@@ -48,15 +48,27 @@ void LoadTaxRateBracket(SalaryCalcState& state, const QList<Tax1Record>& table);
 // TaxableAfterDeductions of `state`.
 int64_t MonthlyWithholding(SalaryCalcState& state, const QList<Tax1Record>& table, const Real6& dependants);
 
-// Income tax of a month (also of a bonus without a rate) into field 16, then the totals. Answers
-// false when it stopped because "Tax1.Dat" is missing (after its message); the totals are then not
-// worked out.
+// The refusals of the tax routines (information messages; the calculation then stops).
+inline const QString DependantsRefusedText = QStringLiteral("扶養家族は 0 から 99 までの整数で入力して下さい");
+inline const QString BonusRateRefusedText = QStringLiteral("課税率は 0 から 100 までの数値で入力して下さい");
+inline const QString Tax2MissingText = QStringLiteral("賞与税データ Tax2.Dat がありません");
+// A bonus without a rate: neither a previous month nor a rate, or a previous month but no rate.
+inline const QString PreviousMonthMissingText = QStringLiteral("賞与の前月を選択して下さい");
+inline const QString BonusRateMissingText = QStringLiteral("賞与税率を入力して下さい");
+
+// Income tax of a month into field 16, then the totals. The dependants (field 31) are taken only
+// empty (0) or as a whole number from 0 to 99. Answers false when it stopped, after its message:
+// "Tax1.Dat" missing or the dependants refused; the totals are then not worked out.
 bool CalcMonthlyTax(SalaryForm& form);
-// Income tax of a bonus from the rate in field 33, then the totals. Where the rate table does not
-// serve, the bonus is taxed by the monthly computation: with a previous month's taxable amount of 0
-// or less, six times the monthly tax of a sixth of the bonus; with a bonus above ten times the
+// Income tax of a bonus, then the totals. Where the rate table does not serve, the bonus is taxed
+// by the monthly computation, whether or not there is a rate: with a previous month's taxable amount
+// of 0 or less, six times the monthly tax of a sixth of the bonus; with a bonus above ten times the
 // previous month's amount, six times the difference the sixth makes to the previous month's tax.
-// Answers false when that needs "Tax1.Dat" and it is missing (after its message).
+// Otherwise the tax is the bonus times the rate of field 33 (a number from 0 to 100), the fraction
+// of a yen dropped. A bonus is never taxed as a month's pay: without a rate the calculation stops
+// with a message ("Tax2.Dat" missing, or the previous month or the rate to be given); a damaged
+// "Tax2.Dat" throws TaxTableError naming the file. Answers false when it stopped, after its message
+// (also for a refused rate or dependants text, or "Tax1.Dat" missing where it is needed).
 bool CalcBonusTax(SalaryForm& form);
 
 // The bonus rate of "Tax2.Dat" for a dependants text and a previous month's taxable amount: the

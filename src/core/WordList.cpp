@@ -14,6 +14,21 @@ int columnsOf(const ListRows& rows) { return rows.isEmpty() ? 1 : int(rows.first
 
 }  // namespace
 
+QString ListCellText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out += QLatin1Char(' ');
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 ListRows WordList::Empty() {
     ListRows rows{{QStringLiteral("Words")}};
     for (int i = 0; i < 9; ++i) rows.append({QString()});
@@ -29,7 +44,7 @@ ListRows WordList::FromContent(const QByteArray& content) {
 
 QByteArray WordList::Content(const ListRows& rows) {
     QStringList lines;
-    for (qsizetype r = 1; r < rows.size(); ++r) lines.append(rows.at(r).value(0));
+    for (qsizetype r = 1; r < rows.size(); ++r) lines.append(ListCellText(rows.at(r).value(0)));
     return JoinLines(lines);
 }
 

@@ -13,13 +13,17 @@ using ListRows = QList<QStringList>;
 // The list files are opened by bare name, in the current directory.
 inline const QString WordListFileName = QStringLiteral("Words.txt");
 
+// A cell text as the list files can hold it: one line. Every line break (CR LF, CR or LF) becomes
+// one blank, so a pasted two-line address stays one cell of one row when the file is read back.
+QString ListCellText(const QString& text);
+
 class WordList {
 public:
     // The empty list: heading "Words" and nine empty rows.
     static ListRows Empty();
     // The rows of the file's content: heading "Words", one row per line, at least one entry row.
     static ListRows FromContent(const QByteArray& content);
-    // One line per entry row, each ending with CR LF, in code page 932.
+    // One line per entry row, each ending with CR LF, in code page 932 (line breaks in a cell as blanks).
     static QByteArray Content(const ListRows& rows);
     // The file's rows; the empty list when the file does not exist.
     static ListRows Load(const QString& path = WordListFileName);

@@ -23,7 +23,9 @@
 #include <QListView>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -150,6 +152,15 @@ FolderChooserDialog::FolderChooserDialog(QWidget* parent) : QDialog(parent) {
     connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { OnFolderActivated(); });
     connect(folderTree_, &QTreeView::clicked, this, [this] { OnFolderActivated(); });
+    // The folder tree reads its folders in the background; each read (and the sort after it) can
+    // push the folder gone to out of sight, so the tree scrolls to it again until the user scrolls
+    // or picks a folder himself.
+    for (auto signal : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
+        connect(folderModel_, signal, this, [this] { ScrollToTarget(); });
+    connect(folderModel_, &QFileSystemModel::layoutChanged, this, [this] { ScrollToTarget(); });
+    connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this] { ScrollToTarget(); });
+    connect(folderTree_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { scrollTarget_ = QPersistentModelIndex(); });
+    connect(folderTree_, &QTreeView::pressed, this, [this] { scrollTarget_ = QPersistentModelIndex(); });
 
     Guarded([this] { LoadCompanyList(); });
 }
@@ -184,14 +195,26 @@ void FolderChooserDialog::GoToFolder(const QString& folder) {
     const QModelIndex index = folderModel_->index(QDir::cleanPath(folder));
     if (index.isValid()) {
         folderTree_->setCurrentIndex(index);
-        folderTree_->scrollTo(index);
+        scrollTarget_ = QPersistentModelIndex(index);
+        ScrollToTarget();
         fileList_->setRootIndex(fileModel_->setRootPath(folderModel_->filePath(index)));
     }
     pathField_->setText(folder);
 }
 
+void FolderChooserDialog::ScrollToTarget() {
+    if (!scrollTarget_.isValid() || scrollPending_) return;
+    // After the model's own handling of the change (the tree lays its rows out again first).
+    scrollPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scrollPending_ = false;
+        if (scrollTarget_.isValid()) folderTree_->scrollTo(scrollTarget_);
+    });
+}
+
 void FolderChooserDialog::OnFolderActivated() {
     const QModelIndex index = folderTree_->currentIndex();
+    if (index != scrollTarget_) scrollTarget_ = QPersistentModelIndex();  // the user moved on
     if (!index.isValid()) return;
     const QString path = folderModel_->filePath(index);
     fileList_->setRootIndex(fileModel_->setRootPath(path));
@@ -202,7 +225,8 @@ void FolderChooserDialog::OnDriveChanged() {
     const QModelIndex index = folderModel_->index(driveBox_->currentText());
     if (!index.isValid()) return;
     folderTree_->setCurrentIndex(index);
-    folderTree_->scrollTo(index);
+    scrollTarget_ = QPersistentModelIndex(index);
+    ScrollToTarget();
 }
 
 void FolderChooserDialog::LoadCompanyList() {

@@ -5,6 +5,7 @@
 // folder by its name. The caller sets FolderPrompt, shows the window and reads ChosenFolder (the
 // folder with a trailing "/", empty when the user cancelled).
 #include <QDialog>
+#include <QPersistentModelIndex>
 
 class QComboBox;
 class QFileSystemModel;
@@ -56,6 +57,8 @@ protected:
 private:
     PanelButton* MakeButton(const char* name, const QString& caption, const QString& hint);
     void OnFolderActivated();
+    // Scrolls the folder tree to the folder last gone to, once the model's change is through.
+    void ScrollToTarget();
 
     QString initialFolder_;
     QLabel* promptLabel_ = nullptr;
@@ -67,6 +70,8 @@ private:
     QFileSystemModel* fileModel_ = nullptr;
     QLineEdit* pathField_ = nullptr;
     QComboBox* companyBox_ = nullptr;
+    QPersistentModelIndex scrollTarget_;  // the folder gone to, until the user scrolls or picks one
+    bool scrollPending_ = false;
 };
 
 }  // namespace kestrow

@@ -694,8 +694,23 @@ void MainWindow::CloseActiveWindow() {
 // Window menu
 
 void MainWindow::CascadeWindows() {
+    // Every child back to its normal size, then each moved one title bar further down and right than
+    // the one below it, the frontmost last; each keeps its own size (the area's own cascade would
+    // shrink a child to its size hint, a bare title bar for a window without a layout).
+    // A maximised child first: while one is maximised, a child restored from its icon would be
+    // maximised as well.
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (child->isMaximized()) child->showNormal();
     for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->showNormal();
-    mdiArea_->cascadeSubWindows();
+    const int areaHeight = mdiArea_->viewport()->height();
+    int offset = 0;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!child->isVisible()) continue;
+        const int step = qMax(child->widget() ? child->widget()->geometry().top() : 0, 20);
+        if (offset > 0 && offset + step > areaHeight) offset = 0;  // no title bar below the area
+        child->move(offset, offset);
+        offset += step;
+    }
 }
 
 void MainWindow::TileWindows() {

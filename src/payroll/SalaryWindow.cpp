@@ -1,22 +1,18 @@
 #include "SalaryWindow.h"
 
 #include "Codec.h"
-#include "EmployeeLookup.h"
 #include "FileUtil.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "Messages.h"
 #include "PanelButton.h"
-#include "PayrollFiles.h"
-#include "RecordFile.h"
-#include "Records.h"
+#include "PayrollFiles.h"  // the years of the year box
+#include "SalaryEntry.h"
 #include "SalaryRecords.h"
-#include "SettingKeys.h"
 #include "Settings.h"
 #include "ShadowLabel.h"
 #include "TextFormats.h"
-#include "TimeCardImport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -92,6 +88,9 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
     setObjectName(QStringLiteral("SalaryWindow"));
     setWindowTitle(U("給与入力"));
     setAttribute(Qt::WA_AlwaysShowToolTips);  // hints are shown application-wide
+    // A settings file that cannot be read gives every read of the opening (up to the end of the
+    // first activation) its default and is named once.
+    openingDefaults_ = std::make_unique<UnreadableIniGivesDefaults>();
 
     BuildControls();
     BuildMenus();
@@ -99,7 +98,6 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
     ConnectHandlers();
     FitToMainForm();
 
-    ClearFields();
     for (int year = FirstDataYear; year <= LastDataYear(); ++year) yearBox_->addItem(QString::number(year));
     ApplyFieldFont();
     SetSaveEnabled(false);
@@ -112,12 +110,15 @@ SalaryWindow::SalaryWindow(MainWindow* main) : WorkingWindow(WorkingKind::Salary
         monthBox_->setCurrentIndex(monthBox_->findText(month));
     }
     YearText = yearBox_->currentText().left(4);
+    form_.panelMonthKind = monthBox_->currentText();
+    // While a question is open over a loaded month, the window shows it.
+    form_.showWhileAsking = [this](const SalaryEntryForm&) { ShowForm(); };
     {
         const QSignalBlocker quiet(categoryBox_);
         categoryBox_->setCurrentIndex(categoryBox_->findText(QStringLiteral("1")));
     }
     overtimeAutoBox->setToolTip(U("時間外手当の自動計算"));
-    SetWorkData(Ini::ShowWorkDataSetting());
+    SetWorkData(WorkDataSetting(), /*opening=*/true);
     SetMergedMenu(windowMenu_);
 }
 
@@ -427,6 +428,7 @@ void SalaryWindow::ConnectHandlers() {
     connect(yearBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnYearChanged));
     connect(yearBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnYearChanged));
     connect(monthBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnMonthKindChanged));
+    connect(monthBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnMonthTyped));
     connect(categoryBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnCategoryChanged));
     connect(categoryBox_->lineEdit(), &QLineEdit::textEdited, this, guard(&SalaryWindow::OnCategoryChanged));
     connect(idBox_, &QComboBox::activated, this, guard(&SalaryWindow::OnIdChanged));
@@ -483,13 +485,14 @@ void SalaryWindow::FitToMainForm() {
 }
 
 void SalaryWindow::ApplyFieldFont() {
-    QFont font(Ini::FontName());
-    const int size = ParseAmount(Ini::FontSize());
-    if (size > 0) font.setPointSize(size);
+    const SalaryFieldFont setting = FieldFontSetting();
+    QFont font(setting.name);
+    if (setting.pointSize > 0) font.setPointSize(setting.pointSize);
     for (int k = 1; k <= Count; ++k) Field(k)->setFont(font);
 }
 
 void SalaryWindow::SetMonthText(const QString& month) {
+    form_.handedOverMonth = month;
     {
         const QSignalBlocker quiet(monthBox_);
         const int index = monthBox_->findText(month);
@@ -500,32 +503,17 @@ void SalaryWindow::SetMonthText(const QString& month) {
 }
 
 bool SalaryWindow::FormActivate() {
-    FileUtil::ReadScope once;
-    if (!activatedOnce_) {
-        activatedOnce_ = true;
-        const QSignalBlocker quiet(categoryBox_);
-        categoryBox_->setCurrentIndex(categoryBox_->findText(QStringLiteral("1")));
-    }
-    LoadIdList();
-    form_.EmploymentRateText = Ini::EmploymentInsuranceRate();
-    const bool labour = Ini::LabourInsuranceData();
-    accidentInsuredBox->setVisible(labour);
-    elderlyBox->setVisible(labour);
-    labourSaveButton->setVisible(labour);
-    workDayPanel_->setVisible(ShowWorkData);
-    if (ShowWorkData && labour) saveButton->setHint(U("給与・勤務・労働保険データを登録"));
-    else if (ShowWorkData) saveButton->setHint(U("給与・勤務データを登録"));
-    else if (labour) saveButton->setHint(U("給与・労働保険データを登録"));
-    else saveButton->setHint(U("給与データを登録"));
+    // The opening's settings reads end with the first activation.
+    const std::unique_ptr<UnreadableIniGivesDefaults> opening = std::move(openingDefaults_);
+    const bool first = !activatedOnce_;
+    activatedOnce_ = true;
+    RunEntry([first](SalaryEntryForm& form) { ActivateEntry(form, first); });
     return true;
 }
 
-void SalaryWindow::ApplySettings(const SettingsForm& settings) {
-    accidentInsuredBox->setVisible(settings.labourInsuranceData);
-    elderlyBox->setVisible(settings.labourInsuranceData);
-    labourSaveButton->setVisible(settings.labourInsuranceData);
-    workSaveButton->setVisible(settings.workData);
-    workDayPanel_->setVisible(ShowWorkData);
+void SalaryWindow::ApplySettings(const SettingsForm&) {
+    // The settings are stored: the activation shows the controls by them, for the month kind chosen
+    // last.
     FormActivate();
 }
 
@@ -533,12 +521,21 @@ void SalaryWindow::ApplySettings(const SettingsForm& settings) {
 // The form mirror
 
 void SalaryWindow::ToForm() {
+    form_.yearBoxText = yearBox_->currentText();
     form_.yearText = ChosenYear();
-    form_.monthText = monthBox_->currentText();
+    form_.monthBoxText = monthBox_->currentText();
+    form_.monthText = ChosenMonthText(form_.monthBoxText, form_.handedOverMonth);
     form_.categoryText = categoryBox_->currentText();
     form_.idText = idBox_->currentText();
+    form_.idList.clear();
+    for (int i = 0; i < idBox_->count(); ++i) form_.idList.append(idBox_->itemText(i));
+    form_.idIndex = idBox_->currentIndex();
+    form_.idSelected = false;
     form_.previousMonthText = previousMonthBox_->currentIndex() >= 0 ? previousMonthBox_->currentText() : QString();
     for (int k = 1; k <= Count; ++k) form_.field(k) = Field(k)->text();
+    for (size_t i = 0; i < form_.payItemNames.size(); ++i) form_.payItemNames.at(i) = payLabels_.at(i + 2)->text();
+    for (size_t i = 0; i < form_.deductionItemNames.size(); ++i)
+        form_.deductionItemNames.at(i) = deductionLabels_.at(i + 4)->text();
     SalaryChecks& c = form_.checks;
     c.employmentInsuranceAuto = employmentAutoBox->isChecked();
     c.incomeTaxAuto = taxAutoBox->isChecked();
@@ -557,6 +554,11 @@ void SalaryWindow::ToForm() {
     form_.workDayVisible = !workDayPanel_->isHidden();
     form_.accidentInsuredVisible = !accidentInsuredBox->isHidden();
     form_.labourButtonVisible = !labourSaveButton->isHidden();
+    form_.bonusPanelVisible = !bonusPanel_->isHidden();
+    form_.workButtonVisible = !workSaveButton->isHidden();
+    form_.fixedPayNoteVisible = !fixedPayPanel_->isHidden();
+    form_.fixedPayNoteText = fixedPayPanel_->text();
+    form_.yearEndFieldsOnly = !Field(BasicPay)->isEnabled();
     form_.paidLeaveCaption = paidLeaveLabel_->text();
     form_.paidLeaveEnabled = Field(PaidLeaveTaken)->isEnabled();
     form_.labourDataMissing = !labourMissingLabel_->isHidden();
@@ -566,7 +568,10 @@ void SalaryWindow::ToForm() {
     form_.focus = SalaryFocus::None;
 }
 
-void SalaryWindow::FromForm() {
+void SalaryWindow::ShowForm() {
+    // A focus that moves because a control is hidden or disabled runs no handler of the window.
+    const bool wasQuiet = routineFocus_;
+    routineFocus_ = true;
     for (int k = 1; k <= Count; ++k) {
         QLineEdit* e = Field(k);
         if (e->text() == form_.field(k)) continue;
@@ -592,6 +597,27 @@ void SalaryWindow::FromForm() {
         const QSignalBlocker quiet(box);
         box->setChecked(ticked);
     }
+    ShowSelections();
+    for (size_t i = 0; i < form_.payItemNames.size(); ++i) payLabels_.at(i + 2)->setText(form_.payItemNames.at(i));
+    for (size_t i = 0; i < form_.deductionItemNames.size(); ++i)
+        deductionLabels_.at(i + 4)->setText(form_.deductionItemNames.at(i));
+    const std::array<std::pair<QWidget*, bool>, 9> shown{{
+        {bonusPanel_, form_.bonusPanelVisible},
+        {workDayPanel_, form_.workDayVisible},
+        {bonusHealthBox, form_.bonusHealthPremiumVisible},
+        {bonusPensionBox, form_.bonusPensionPremiumVisible},
+        {accidentInsuredBox, form_.accidentInsuredVisible},
+        {elderlyBox, form_.accidentInsuredVisible},
+        {labourSaveButton, form_.labourButtonVisible},
+        {workSaveButton, form_.workButtonVisible},
+        {fixedPayPanel_, form_.fixedPayNoteVisible},
+    }};
+    for (const auto& [widget, visible] : shown)
+        if (widget->isHidden() == visible) widget->setVisible(visible);
+    fixedPayPanel_->setText(form_.fixedPayNoteText);
+    for (int k = 1; k <= Overtime; ++k)
+        Field(k)->setEnabled(!form_.yearEndFieldsOnly || k == IncomeTax || k == DeductionTotal || k == NetPay);
+    if (!form_.saveHint.isEmpty()) saveButton->setHint(form_.saveHint);
     paidLeaveLabel_->setText(form_.paidLeaveCaption);
     Field(PaidLeaveTaken)->setEnabled(form_.paidLeaveEnabled);
     Field(PaidLeaveYear)->setEnabled(form_.paidLeaveEnabled);
@@ -599,9 +625,67 @@ void SalaryWindow::FromForm() {
     SetSaveEnabled(form_.saveEnabled);
     SetStatus(form_.statusText);
     SetStatusRed(form_.statusRed);
+    routineFocus_ = wasQuiet;
+}
+
+void SalaryWindow::ShowSelections() {
+    // A box shows the text, with its list entry as the current one (so that the box does not choose
+    // the entry again when the typing in it ends).
+    const auto setBox = [](QComboBox* box, const QString& text) {
+        const int index = text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly);
+        if (box->currentText() == text && (index < 0 || box->currentIndex() == index)) return;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(index);
+        if (index < 0) box->setEditText(text);
+    };
+    setBox(categoryBox_, form_.categoryText);
+    setBox(monthBox_, form_.monthBoxText);
+    if (form_.previousMonthText.isEmpty() != (previousMonthBox_->currentIndex() < 0) ||
+        (!form_.previousMonthText.isEmpty() && previousMonthBox_->currentText() != form_.previousMonthText)) {
+        const QSignalBlocker quiet(previousMonthBox_);
+        previousMonthBox_->setCurrentIndex(previousMonthBox_->findText(form_.previousMonthText, Qt::MatchExactly));
+    }
+    // The ID box: its list, the entry chosen last, its text.
+    const QSignalBlocker quiet(idBox_);
+    QStringList items;
+    for (int i = 0; i < idBox_->count(); ++i) items.append(idBox_->itemText(i));
+    const QString text = idBox_->currentText();
+    if (items != form_.idList) {
+        idBox_->clear();
+        idBox_->addItems(form_.idList);
+        idBox_->setCurrentIndex(-1);
+        idBox_->setEditText(text);
+    }
+    if (idBox_->currentIndex() != form_.idIndex) {
+        idBox_->setCurrentIndex(form_.idIndex);
+        idBox_->setEditText(text);
+    }
+    if (idBox_->currentText() != form_.idText) idBox_->setEditText(form_.idText);
+    if (form_.idSelected) idBox_->lineEdit()->selectAll();
+}
+
+void SalaryWindow::FromForm(bool routineFocus) {
+    ShowForm();
     const SalaryFocus focus = form_.focus;
     form_.focus = SalaryFocus::None;
+    // An entry routine has applied what entering the control does; the window's own entering and
+    // leaving handlers do not run again.
+    const bool wasQuiet = routineFocus_;
+    routineFocus_ = routineFocus || wasQuiet;
     ApplyFocus(focus);
+    routineFocus_ = wasQuiet;
+}
+
+template <class Routine>
+void SalaryWindow::RunEntry(Routine routine) {
+    ToForm();
+    try {
+        routine(form_);
+    } catch (...) {
+        FromForm(true);  // what was loaded before the stop stays shown
+        throw;
+    }
+    FromForm(true);
 }
 
 void SalaryWindow::ApplyFocus(SalaryFocus focus) {
@@ -609,26 +693,17 @@ void SalaryWindow::ApplyFocus(SalaryFocus focus) {
     case SalaryFocus::None: return;
     case SalaryFocus::YearBox: Focus(yearBox_); return;
     case SalaryFocus::MonthList: Focus(monthBox_); DropDown(monthBox_); return;
+    case SalaryFocus::MonthBox: Focus(monthBox_); return;
     case SalaryFocus::CategoryBox: Focus(categoryBox_); return;
     case SalaryFocus::IdBox: Focus(idBox_); return;
     case SalaryFocus::IdList: Focus(idBox_); DropDown(idBox_); return;
+    case SalaryFocus::IdListOnly: DropDown(idBox_); return;
+    case SalaryFocus::Overtime: Focus(Field(Overtime)); return;
+    case SalaryFocus::BasicPay: Focus(Field(BasicPay)); return;
+    case SalaryFocus::IncomeTax: Focus(Field(IncomeTax)); return;
+    case SalaryFocus::PreviousMonthBox: Focus(previousMonthBox_); return;
     case SalaryFocus::SaveButton: Focus(saveButton); UpdateButtonCaption(saveButton); return;
     case SalaryFocus::NextButton: Focus(nextButton); return;
-    }
-}
-
-void SalaryWindow::SetFormField(int k, const QString& text) {
-    if (form_.field(k) == text) return;  // an unchanged text runs no change handling
-    if (k == Overtime) {
-        form_.field(k) = text;
-        kestrow::OnOvertimeChanged(form_);
-    } else if (k == PreviousTaxable) {
-        form_.field(k) = text;
-        kestrow::OnPreviousTaxableChanged(form_);
-    } else if (IsAmountField(k)) {
-        form_.setAmount(k, text);
-    } else {
-        form_.field(k) = text;
     }
 }
 
@@ -682,366 +757,29 @@ void SalaryWindow::DropDown(QComboBox* box) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Selections
+// Selections: each runs its routine over the form
 
-void SalaryWindow::ShowItemNames() {
-    CategoryKey = Codec::fitBytes(U("区分") + categoryBox_->currentText(), 14);
-    LoadItemNames();
-    for (int i = 2; i <= 9; ++i) payLabels_.at(size_t(i))->setText(Codec::fitBytes(ItemNames.at(size_t(i)), 14));
-    for (int i = 4; i <= 10; ++i) deductionLabels_.at(size_t(i))->setText(Codec::fitBytes(ItemNames.at(size_t(11 + i)), 14));
-}
-
-void SalaryWindow::LoadIdList() {
-    if (yearBox_->currentText().isEmpty() || categoryBox_->currentText().isEmpty()) return;
-    FileUtil::ReadScope once;
-    ShowItemNames();
-    const QStringList ids =
-        CategoryIdList(categoryBox_->currentText(), Ini::RetiredDisplay() == QStringLiteral("1"));
-    {
-        // The list is replaced; the box keeps its text.
-        const QSignalBlocker quiet(idBox_);
-        const QString text = idBox_->currentText();
-        idBox_->clear();
-        idBox_->addItems(ids);
-        idBox_->setCurrentIndex(-1);
-        idBox_->setEditText(text);
-    }
-    Field(CategoryName)->setText(Ini::CategoryDisplayName(CategoryKey));
-}
-
-void SalaryWindow::OnCategoryChanged() {
-    FileUtil::ReadScope once;
-    LoadIdList();
-    SetStatus(U("ID を入力して下さい"));
-    SetStatusRed(false);
-    fixedPayPanel_->hide();
-    if (!monthBox_->currentText().isEmpty()) DropDown(idBox_);
-    else Focus(monthBox_);
-    {
-        const QSignalBlocker quiet(idBox_);
-        idBox_->setCurrentIndex(-1);
-        idBox_->setEditText(QString());
-    }
-    ClearFields();
-}
-
-void SalaryWindow::OnYearChanged() {
-    if (categoryBox_->currentText().isEmpty()) return;
-    // Only a year of the list becomes the working year and part of a file name.
-    if (ChosenYear().isEmpty()) return;
-    fixedPayPanel_->hide();
-    YearText = ChosenYear();
-    {
-        const QSignalBlocker quiet(monthBox_);
-        monthBox_->setCurrentIndex(-1);
-        monthBox_->setEditText(QString());
-    }
-    Focus(monthBox_);
-    DropDown(monthBox_);
-    {
-        const QSignalBlocker quiet(idBox_);
-        idBox_->setCurrentIndex(-1);
-        idBox_->setEditText(QString());
-    }
-    ClearFields();
-    SetStatus(U("月を選択して下さい"));
-    SetStatusRed(false);
-}
+void SalaryWindow::LoadIdList() { RunEntry([](SalaryEntryForm& form) { kestrow::LoadIdList(form); }); }
+void SalaryWindow::OnCategoryChanged() { RunEntry(ChooseCategory); }
+void SalaryWindow::OnYearChanged() { RunEntry(ChooseYear); }
+void SalaryWindow::OnMonthTyped() { RunEntry(TypeMonth); }
+void SalaryWindow::OnMonthKindChanged() { RunEntry(ChooseMonthKind); }
+void SalaryWindow::OnIdChanged() { RunEntry(ChangeId); }
+void SalaryWindow::OnIdExit() { RunEntry(LeaveId); }
+void SalaryWindow::OnIdEnter() { RunEntry(EnterId); }
+void SalaryWindow::SelectEmployee() { RunEntry([](SalaryEntryForm& form) { kestrow::SelectEmployee(form); }); }
+void SalaryWindow::LoadMonth() { RunEntry([](SalaryEntryForm& form) { kestrow::LoadMonth(form); }); }
+void SalaryWindow::ClearFields() { RunEntry([](SalaryEntryForm& form) { kestrow::ClearFields(form); }); }
+void SalaryWindow::ClearAmounts() { RunEntry([](SalaryEntryForm& form) { kestrow::ClearAmounts(form); }); }
+void SalaryWindow::NextId() { RunEntry([](SalaryEntryForm& form) { kestrow::NextId(form); }); }
 
 void SalaryWindow::OnMonthExit() {
-    if (monthBox_->currentText().isEmpty()) {
-        SetStatus(U("月を選択して下さい"));
-        SetStatusRed(true);
-        // The focus goes back to the month box (while it is on its way to another control, which
-        // therefore neither gets it nor runs its leaving).
-        bouncing_ = true;
-        Focus(monthBox_);
-        bouncing_ = false;
-    } else {
-        SetStatusRed(false);
-    }
-}
-
-void SalaryWindow::ShowPanelsForMonthKind() {
-    const bool labour = Ini::LabourInsuranceData();
-    if (IsBonusMonth()) {
-        bonusPanel_->show();
-        workDayPanel_->hide();
-        const bool social = Ini::SocialInsurance();
-        bonusHealthBox->setVisible(social);
-        bonusPensionBox->setVisible(social);
-        labourSaveButton->setVisible(labour);
-        workSaveButton->hide();
-    } else if (IsYearEnd()) {
-        workDayPanel_->hide();
-        workSaveButton->hide();
-        labourSaveButton->hide();
-        bonusPanel_->hide();
-        bonusHealthBox->hide();
-        bonusPensionBox->hide();
-    } else {
-        workDayPanel_->setVisible(ShowWorkData);
-        workSaveButton->setVisible(ShowWorkData);
-        labourSaveButton->setVisible(labour);
-        bonusPanel_->hide();
-        bonusHealthBox->hide();
-        bonusPensionBox->hide();
-    }
-    accidentInsuredBox->setVisible(!labourSaveButton->isHidden());
-    elderlyBox->setVisible(!labourSaveButton->isHidden());
-}
-
-void SalaryWindow::OnMonthKindChanged() {
-    const int index = monthBox_->currentIndex();
-    if (index < 0 || monthBox_->itemText(index) != monthBox_->currentText()) return;
-    FileUtil::ReadScope once;
-    ClearFields();
-    SetStatusRed(false);
-    if (monthBox_->currentText().isEmpty()) {
-        SetStatus(U("月を選択して下さい"));
-        SetStatusRed(true);
-        return;
-    }
-    for (int k = 1; k <= Overtime; ++k) Field(k)->setEnabled(true);
-    fixedPayPanel_->hide();
-    SetSaveEnabled(false);
-    Field(EmployeeName)->setText(LookupEmployeeName(IdText()));
-    // The panels of the month kind are shown before the month is loaded, so that its work-day and
-    // labour-insurance records are loaded whenever they are kept for it; a bonus's previous month
-    // and its two fields are emptied first, so that what the load asks for stays.
-    ShowPanelsForMonthKind();
-    if (IsBonusMonth()) {
-        const QSignalBlocker quiet(previousMonthBox_);
-        previousMonthBox_->setCurrentIndex(-1);
-        Field(PreviousTaxable)->clear();
-        Field(BonusRate)->clear();
-    }
-    LoadMonth();
-    if (IsBonusMonth()) {
-        Focus(previousMonthBox_);
-    } else {
-        if (IsYearEnd()) {
-            for (int k = 1; k <= Overtime; ++k)
-                Field(k)->setEnabled(k == IncomeTax || k == DeductionTotal || k == NetPay);
-        }
-        Focus(idBox_);
-    }
-    SetStatusRed(false);
-    if (IdText().isEmpty()) SetStatus(U("ID を入力して下さい"));
-}
-
-void SalaryWindow::OnIdChanged() {
-    FileUtil::ReadScope once;
-    SetStatus(QString());
-    labourMissingLabel_->hide();
-    const QString digits = DigitsOnly(idBox_->currentText());
-    if (digits != idBox_->currentText()) {
-        const QSignalBlocker quiet(idBox_);
-        idBox_->setEditText(digits);
-    }
-    if (digits.size() == 3) {
-        SetStatusRed(false);
-        SelectEmployee();
-    } else if (digits.size() > 3) {
-        SetStatus(U("IDは半角３桁の数字です"));
-        SetStatusRed(false);
-        const QSignalBlocker quiet(idBox_);
-        idBox_->setEditText(digits.left(3));
-        idBox_->lineEdit()->selectAll();
-    }
-}
-
-void SalaryWindow::OnIdExit() {
-    qsizetype digits = 0;
-    for (const QChar c : IdText())
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
-    if (digits == 0) {
-        SetStatus(U("ID を入力して下さい"));
-    } else if (digits <= 2) {
-        FileUtil::ReadScope once;
-        SelectEmployee();
-        if (Field(EmployeeName)->text().isEmpty()) {
-            SetStatus(QStringLiteral("ID:") + IdText() + U(" 社員未登録"));
-            SetStatusRed(true);
-        }
-    }
-}
-
-void SalaryWindow::OnIdEnter() {
-    if (!IdText().isEmpty()) return;
-    SetStatus(U("IDを選択して下さい"));
-    SetStatusRed(false);
-}
-
-void SalaryWindow::SelectEmployee() {
-    FileUtil::ReadScope once;
-    SetSaveEnabled(false);
-    SetStatus(QString());
-    SetStatusRed(false);
-    fixedPayPanel_->hide();
-    ClearFields();
-    Field(EmployeeName)->setText(LookupEmployeeName(IdText()));
-    if (EmployeeFound) {
-        LoadMonth();
-    } else {
-        SetStatus(U(" ID : ") + IdText() + U(" 社員未登録"));
-        SetStatusRed(true);
-    }
-}
-
-void SalaryWindow::ClearFields() {
-    for (int k = 1; k <= Count; ++k)
-        if (k != CategoryName) Field(k)->clear();
-    Field(PaidLeaveTaken)->setEnabled(true);
-    Field(PaidLeaveYear)->setEnabled(true);
-    paidLeaveLabel_->setText(PaidLeaveLastMonthCaption);
-}
-
-void SalaryWindow::ClearAmounts() {
-    for (int k = 1; k <= Overtime; ++k) Field(k)->clear();
-}
-
-void SalaryWindow::NextId() {
-    const int count = idBox_->count();
-    if (count == 0) return;
-    FileUtil::ReadScope once;
-    const QString text = IdText();
-    if (text != idBox_->itemText(count - 1)) {
-        SetStatusRed(false);
-        ClearFields();
-        SetSaveEnabled(false);
-        // The position of the ID shown: its entry in the list, else the entry chosen last.
-        int position = idBox_->findText(text, Qt::MatchExactly);
-        if (position < 0) position = idBox_->currentIndex();
-        {
-            const QSignalBlocker quiet(idBox_);
-            idBox_->setCurrentIndex(position < 0 ? 0 : position + 1);
-        }
-        OnIdChanged();
-    } else {
-        QString padded;
-        PadId3(text, padded);
-        SetStatus(padded + U("： 区分") + categoryBox_->currentText() + U("の最終ID"));
-        SetStatusRed(true);
-    }
-}
-
-bool SalaryWindow::SelectionInvalid() {
     ToForm();
-    const bool invalid = kestrow::SelectionInvalid(form_);
-    FromForm();
-    return invalid;
-}
-
-bool SalaryWindow::EmployeeNotRegistered() {
-    ToForm();
-    const bool unregistered = kestrow::EmployeeNotRegistered(form_);
-    FromForm();
-    return unregistered;
-}
-
-void SalaryWindow::LoadMonth() {
-    FileUtil::ReadScope once;
-    ToForm();
-    const bool invalid = kestrow::SelectionInvalid(form_);
-    const bool unregistered = kestrow::EmployeeNotRegistered(form_);
-    if (invalid || unregistered) {
-        FromForm();
-        return;
-    }
-    form_.statusRed = false;
-    enum class Found { None, Stored, FixedPay } found = Found::None;
-
-    if (!LoadCheckStates(form_)) SetDefaultChecks(form_);
-    const QString id = form_.idText;
-    form_.field(Dependants) = LookupDependants(id);
-    form_.field(HourlyWage) = LookupHourlyWage(id);
-    const QString category = LookupEmployeeCategory(id);
-    if (category != form_.categoryText) {
-        FromForm();
-        {
-            const QSignalBlocker quiet(categoryBox_);
-            const int index = categoryBox_->findText(category);
-            categoryBox_->setCurrentIndex(index);
-            if (index < 0) categoryBox_->setEditText(category);
-        }
-        LoadIdList();
-        ToForm();
-    }
-    YearText = form_.yearText;
-    if (ShowWorkData && form_.workDayVisible) LoadWorkRecord(form_);
-    if (Ini::LabourInsuranceData() && form_.accidentInsuredVisible) LoadRHRecord(form_);
-
-    Str<6> month;
-    month.setText(form_.monthText);
-    const int idNumber = IdNumber(id);
-    const std::optional<PayRecord> stored = RecordFile::findFirst<PayRecord>(
-        PayFilePath(YearText), [&](const PayRecord& r) { return r.id == idNumber && r.month == month; });
-    if (stored) {
-        for (int k = 1; k <= PayRecord::ValueCount; ++k) SetFormField(k, stored->value(k));
-        found = Found::Stored;
-    }
-
-    const QString monthText = form_.monthText;
-    if (monthText.contains(U("賞与"))) {
-        FromForm();  // the window shows what was loaded while it asks
-        if (!form_.previousMonthText.isEmpty()) kestrow::OnPreviousMonthChosen(form_);
-        else ShowInformation(U("賞与の前月を選択して下さい"));
-        FromForm();
-        ToForm();
-    }
-    const QString retiredNote = QStringLiteral("ID  :  ") + id + U("　退社");
-
-    if (found == Found::Stored) {
-        const QString shown = Codec::byteLength(monthText) <= 2 ? monthText + U("月") : monthText;
-        form_.setStatus(QStringLiteral("ID  :  ") + id + QStringLiteral("  ") + shown + U("  登録済み"));
-        FromForm();
-        Focus(Field(monthText == U("年調") ? IncomeTax : BasicPay));
-        return;
-    }
-    if (monthText == U("年調")) {
-        FromForm();
-        Focus(Field(IncomeTax));
-        ToForm();
-        if (EmployeeRetired) form_.setStatus(retiredNote, true);
-        else form_.setStatus(U("年調税額入力"));
-        FromForm();
-        return;
-    }
-
-    if (form_.checks.useFixedPay && FileUtil::existsIn(DataDir, KestrowDatFileName)) {
-        const QByteArray save = QByteArrayLiteral("Save");
-        const std::optional<PayRecord> fixed = RecordFile::findFirst<PayRecord>(
-            KestrowDatPath(), [&](const PayRecord& r) { return r.id == idNumber && r.month.bytes == save; });
-        if (fixed) {
-            for (int k = 1; k <= PayRecord::ValueCount; ++k) SetFormField(k, fixed->value(k));
-            form_.field(HourlyWage) = ReformatAmount(fixed->year.text());
-            found = Found::FixedPay;
-        }
-    }
-    FromForm();
-    if (found == Found::None && form_.checks.useFixedPay) fixedPayPanel_->show();
-    if (!form_.checks.timeCardImport) {
-        Focus(Field(Overtime));
-    } else if (Codec::byteLength(monthText) > 2) {
-        Focus(Field(BasicPay));
-    } else {
-        ToForm();
-        if (ReadQlbRecord(id, ParseAmount(form_.yearText), ParseAmount(monthText))) {
-            SetFormField(OvertimePay, FormatThousands(QlbBuffer.overtimePay));
-            const int minutes = QlbBuffer.overtimeMinutes;
-            SetFormField(Overtime, FormatThousands(minutes / 60) + (minutes % 60 < 10 ? QStringLiteral("0") : QString()) +
-                                       FormatThousands(minutes % 60));
-            if (form_.workDayVisible) SetFormField(DaysWorked, QString::number(QlbBuffer.daysWorked));
-        }
-        FromForm();
-        if (!Field(Overtime)->text().isEmpty()) Focus(Field(Overtime));
-    }
-    ToForm();
-    if (monthText.contains(U("賞与"))) form_.setStatus(U("賞与入力"));
-    else if (form_.statusText != U("Obrasten データ未登録")) form_.setStatus(U("給与入力"));
-    if (EmployeeRetired) form_.setStatus(retiredNote, true);
-    FromForm();
+    // The focus goes back to the month box (while it is on its way to another control, which
+    // therefore neither gets it nor runs its leaving).
+    bouncing_ = LeaveMonth(form_);
+    FromForm(true);
+    bouncing_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1075,18 +813,11 @@ void SalaryWindow::OnOvertimeExit() {
 }
 
 void SalaryWindow::OnOvertimeEnter() {
-    const bool invalid = SelectionInvalid();
-    if (invalid) return;
-    if (EmployeeNotRegistered()) {
-        const QSignalBlocker quiet(idBox_);
-        idBox_->setEditText(QString());
-        Focus(idBox_);
-        return;
-    }
-    SetStatusRed(false);
-    if (timeCardBox->isChecked() && !IsBonusMonth() && Field(Overtime)->text().isEmpty())
-        SetStatus(U("Obrasten データ未登録"));
-    QTimer::singleShot(0, Field(Overtime), &QLineEdit::selectAll);
+    ToForm();
+    EnterOvertime(form_);
+    const bool stays = form_.focus == SalaryFocus::Overtime;
+    FromForm(true);
+    if (stays) QTimer::singleShot(0, Field(Overtime), &QLineEdit::selectAll);
 }
 
 void SalaryWindow::OnPreviousMonthChanged() {
@@ -1096,42 +827,42 @@ void SalaryWindow::OnPreviousMonthChanged() {
     FromForm();
 }
 
-void SalaryWindow::OnPreviousMonthEnter() {
-    if (previousMonthBox_->currentIndex() < 0) SetStatus(U("賞与の前月を選択して下さい"));
-}
+void SalaryWindow::OnPreviousMonthEnter() { RunEntry(EnterPreviousMonth); }
 
 void SalaryWindow::OnTimeCardClicked() {
-    if (!timeCardBox->isChecked()) return;
-    if (EmployeeNotRegistered()) return;
-    SetStatusRed(false);
-    overtimeAutoBox->setChecked(false);
+    ToForm();
+    ClickTimeCard(form_);
+    FromForm();
 }
 
 void SalaryWindow::OnOvertimeAutoClicked() {
-    if (!overtimeAutoBox->isChecked()) return;
-    timeCardBox->setChecked(false);
-    OnOvertimeChanged();
+    ToForm();
+    ClickOvertimeAuto(form_);
+    FromForm();
+    Field(Overtime)->end(false);
 }
 
 void SalaryWindow::OnEmploymentInsuredClicked() {
-    if (!accidentInsuredBox->isHidden()) return;
-    accidentInsuredBox->setChecked(employmentInsuredBox->isChecked());
-    elderlyBox->setChecked(false);
+    ToForm();
+    ClickEmploymentInsured(form_);
+    FromForm();
 }
 
-void SalaryWindow::SetWorkData(bool on) {
+void SalaryWindow::SetWorkData(bool on, bool opening) {
     {
         const QSignalBlocker quiet(workDataBox);
         workDataBox->setChecked(on);
     }
     workDayPanel_->setVisible(on);
     workSaveButton->setVisible(on);
-    ShowWorkData = on;
-    Ini::write(Ini::Key::ShowWorkData, on);
+    StoreWorkDataSetting(on, opening);
 }
 
 void SalaryWindow::OnBonusHelp() {
-    ShowInformation(U("課税率が入力されていない時は") + QStringLiteral("\n\r") + U("給与税率を適用します"));
+    // A bonus without a rate is not taxed as a month's pay: only where the previous month's taxable
+    // amount is 0 or less, or the bonus is more than ten times it, is the tax worked out without one.
+    ShowInformation(U("課税率が入力されていない時は") + QStringLiteral("\n\r") + U("賞与の税額を計算できません") +
+                    QStringLiteral("\n\r") + U("（前月の課税対象額が0以下か、賞与がその10倍を超える時を除く）"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1341,6 +1072,15 @@ bool SalaryWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (routineFocus_) {
+            // The routine has applied the entering; the field's text is selected as entering does.
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                for (int k = 1; k <= Overtime; ++k)
+                    if (Field(k) == e && (k <= DeductionTotal || k == Overtime))
+                        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+            }
+            break;
+        }
         if (w == Field(Overtime)) {
             Guarded([this] { OnOvertimeEnter(); });
         } else if (w == idBox_) {
@@ -1355,7 +1095,7 @@ bool SalaryWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || bouncing_) break;
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || bouncing_ || routineFocus_) break;
         // A box whose list drops down keeps the focus in the box.
         if (auto* box = qobject_cast<QComboBox*>(w); box && box->view()->isVisible()) break;
         if (QApplication::activePopupWidget()) break;

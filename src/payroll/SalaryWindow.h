@@ -3,19 +3,24 @@
 // picked by year, month kind, category and ID, loaded (the stored record, else the fixed pay, else
 // the time card), entered, calculated and saved.
 //
-// The window is thin: it moves its field texts, check boxes and selections into a SalaryForm, runs
-// the calculation and record routines over it and moves the results back. Edit fields run their
+// The window is thin: for each user action it moves its field texts, check boxes, selections, lists
+// and shown controls into a SalaryEntryForm once, runs one routine over it (the entry routines of
+// SalaryEntry.h, the calculation and the record routines) and moves the results back once; the
+// focus a routine answers with is moved without the window's entering and leaving handlers, whose
+// effect the routine has applied. Widgets, keys, layout and menus stay here. Edit fields run their
 // change handling whenever their text changes (typed or set by the program: amount fields regroup
 // their own text, the overtime field and the previous month's taxable amount run their handlers);
 // combo boxes run theirs only when the user changes them, and the window calls them itself where
 // it needs them. Texts moved back from the form do not run the handlers again: the routines have
 // applied them already.
-#include "SalaryCalculation.h"
+#include "SalaryEntry.h"
+#include "Settings.h"
 #include "WorkingWindow.h"
 
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -44,24 +49,22 @@ public:
     void SetMonthText(const QString& month) override;
 
     // At every activation (and after the settings were stored): the ID list, the employment-insurance
-    // rate, the visibility of the labour-insurance controls and the save button's hint.
+    // rate, the controls of the month kind chosen last and the save button's hint.
     bool FormActivate() override;
-    // The settings window stored its settings: the labour-insurance controls and the work-day save
-    // button and panel are shown by them, then the activation runs again.
+    // The settings window stored its settings: the activation runs again, showing the controls by
+    // the stored settings for the month kind chosen last.
     void ApplySettings(const SettingsForm& settings) override;
     // The ID box changed (typed, chosen, or set from outside): digits only, three select the employee.
     void OnIdChanged();
     // The month kind was chosen.
     void OnMonthKindChanged();
 
-    // Selection and look-up steps (also used by the data table's hand-off).
+    // Selection and look-up steps (also used by the data table's hand-off); each runs its routine of
+    // SalaryEntry.h over the form.
     void LoadIdList();
-    void ShowItemNames();
     void SelectEmployee();
     void LoadMonth();
     void ClearFields();
-    bool SelectionInvalid();
-    bool EmployeeNotRegistered();
 
     // Commands.
     void Calculate();
@@ -94,7 +97,7 @@ public:
     QLabel* PaidLeaveLabel() const { return paidLeaveLabel_; }
     QMenu* FieldMenu() const { return fieldMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
-    const SalaryForm& Form() const { return form_; }
+    const SalaryEntryForm& Form() const { return form_; }
 
     // Check boxes.
     QCheckBox* employmentAutoBox = nullptr;     // "雇用保険" under "自動計算"
@@ -132,13 +135,17 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
-    // Moving the window's state into the form and back.
+    // Moving the window's state into the form and back. ShowForm shows the form without moving the
+    // focus; FromForm shows it and moves the focus (routineFocus: without the window's entering and
+    // leaving handlers, which the entry routine has applied). RunEntry moves the form, runs an entry
+    // routine over it and moves it back.
     void ToForm();
-    void FromForm();
+    void ShowForm();
+    void ShowSelections();
+    void FromForm(bool routineFocus = false);
+    template <class Routine>
+    void RunEntry(Routine routine);
     void ApplyFocus(SalaryFocus focus);
-    // Sets a field of the form the way setting the window's field would: amounts regrouped, the
-    // overtime field and the previous month's taxable amount through their handlers.
-    void SetFormField(int k, const QString& text);
 
     // Handlers.
     void OnYearChanged();
@@ -152,14 +159,14 @@ private:
     void OnIdExit();
     void OnIdEnter();
     void OnMonthExit();
+    void OnMonthTyped();
     void OnPreviousMonthEnter();
     void OnTimeCardClicked();
     void OnOvertimeAutoClicked();
     void OnEmploymentInsuredClicked();
     void OnBonusHelp();
-    void SetWorkData(bool on);
-    // Panels and buttons by month kind; the load of a month reads which of them are shown.
-    void ShowPanelsForMonthKind();
+    // Shows or hides the work-day controls and writes the key (at the opening: where it can).
+    void SetWorkData(bool on, bool opening = false);
     bool KeyPressed(QWidget* w, int key);
     bool KeyReleased(QWidget* w, int key);
     void FocusNext(QWidget* from, bool forward);
@@ -176,8 +183,10 @@ private:
     // The year box's text when it is a year of its list, else empty (no file is named from it).
     QString ChosenYear() const;
 
-    SalaryForm form_;
+    SalaryEntryForm form_;
+    std::unique_ptr<UnreadableIniGivesDefaults> openingDefaults_;
     bool activatedOnce_ = false;
+    bool routineFocus_ = false;  // the focus moves as an entry routine answered
     bool statusRed_ = false;
     bool bouncing_ = false;  // the focus returns to the month box
 

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "FileUtil.h"
+#include "GridRowHeight.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -181,9 +182,17 @@ void DataTableWindow::BuildPanel() {
     bonusButton_ = panelButton("bonusPremiumButton", "S", "特別保険料算定");
     bonusButton_->setFixedWidth(20);
     bonusButton_->setVisible(false);
-    boxes->addWidget(monthBox_, 1, 0);
-    boxes->addWidget(monthSpin_, 1, 1);
-    boxes->addWidget(bonusButton_, 1, 2);
+    // The month box takes the width of its longest item at its font ("賞与1", "固定給"), in a row of
+    // its own: in the grid's columns it would share the ID box's narrow first column.
+    monthBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    monthBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* monthRow = new QHBoxLayout;
+    monthRow->setSpacing(2);
+    monthRow->addWidget(monthBox_);
+    monthRow->addWidget(monthSpin_);
+    monthRow->addWidget(bonusButton_);
+    monthRow->addStretch(1);
+    boxes->addLayout(monthRow, 1, 0, 1, 3);
 
     categoryLabel_ = new QLabel(U("区分"), panelContents_);
     categoryBox_ = new QComboBox(panelContents_);
@@ -510,14 +519,13 @@ void DataTableWindow::FormCreate(int left, int top) {
     SelCol = 1;
     PrintMode = 0;
     GridColWidth = Ini::read(Ini::Key::InputColWidth);
-    GridRowHeight = Ini::read(Ini::Key::DataRowHeight);
     ApplyColumnWidths();
-    ApplyRowHeights();
 
     QFont font(Ini::read(Ini::Key::FontName));
     const int size = ParseAmount(Ini::read(Ini::Key::FontSize));
     if (size > 0) font.setPointSize(size);
     grid_->setFont(font);
+    FollowRowHeight();
 
     findChild<PanelButton*>(QStringLiteral("recalcButton"))
         ->setHint(U("☆変更されたデータの再計算\r\n☆所得税などの自動計算は出来ません\r\n☆データの更新は出来ません"));
@@ -555,8 +563,7 @@ bool DataTableWindow::FormActivate() {
             model_.ShowMonthView();
         });
     }
-    GridRowHeight = Ini::read(Ini::Key::DataRowHeight);
-    ApplyRowHeights();
+    FollowRowHeight();
     return true;
 }
 
@@ -582,7 +589,10 @@ void DataTableWindow::FormClose() {
     }
 }
 
-void DataTableWindow::SetGridFont(const QFont& font) { grid_->setFont(font); }
+void DataTableWindow::SetGridFont(const QFont& font) {
+    grid_->setFont(font);
+    FollowRowHeight();
+}
 
 void DataTableWindow::SetBusy(bool busy) {
     if (busy == busy_) return;
@@ -665,6 +675,11 @@ void DataTableWindow::OnIdChanged() {
 void DataTableWindow::ApplyColumnWidths() {
     grid_->SetSizes(Scaled(120), Scaled(GridColWidth), Scaled(GridRowHeight));
     UpdateColumnsPerPage();
+}
+
+void DataTableWindow::FollowRowHeight() {
+    GridRowHeight = RowHeightForFont(Ini::Key::DataRowHeight, grid_->font());
+    ApplyRowHeights();
 }
 
 void DataTableWindow::ApplyRowHeights() { grid_->SetSizes(Scaled(120), Scaled(GridColWidth), Scaled(GridRowHeight)); }

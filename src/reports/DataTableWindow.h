@@ -160,6 +160,9 @@ private:
     void ShowPanel();
     void ApplyColumnWidths();
     void ApplyRowHeights();
+    // GridRowHeight := the stored [RowHeights] Data, or without one the default grown with the
+    // grid's font; then applied.
+    void FollowRowHeight();
     void UpdateColumnsPerPage();
     void SetBusy(bool busy);
     void WriteFormHeight();

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "EmployeeListModel.h"
 #include "Globals.h"
+#include "GridRowHeight.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -70,12 +71,9 @@ EmployeeListWindow::EmployeeListWindow(MainWindow* main) : WorkingWindow(Working
     model_ = new EmployeeListModel(this);
     BuildForm();
     FitToMainForm();
-    // A stored height below 1 would leave the rows without height and a page without a row count.
-    infoRowHeight_ = qMax(1, Ini::InfoRowHeight());
     LoadInfoColWidths();
     SetHeadings();
-    grid_->horizontalHeader()->setFixedHeight(Round(HeadingRowHeight * ScreenScale));
-    ApplyDataRowHeight();
+    FollowRowHeights();
     SubWindow()->move((MainForm()->width() - SubWindow()->width()) / 2 - 10, SubWindow()->y());
     categoryBox_->setCurrentText(QStringLiteral("1"));
     (Ini::PaperSetting() == QStringLiteral("B") ? b5Button_ : a4Button_)->setChecked(true);
@@ -235,6 +233,18 @@ void EmployeeListWindow::SetHeadings() {
     for (int n = 1; n <= 12; ++n) grid_->setColumnWidth(n, Round(InfoColWidths[size_t(n - 1)] * s));
 }
 
+void EmployeeListWindow::FollowRowHeights() {
+    // A stored height below 1 would leave the rows without height and a page without a row count.
+    infoRowHeight_ = qMax(1, RowHeightForFont(Ini::Key::InfoRowHeight, grid_->font()));
+    ApplyHeadingHeight(HeadingRowHeight);
+    ApplyDataRowHeight();
+}
+
+void EmployeeListWindow::ApplyHeadingHeight(int designHeight) {
+    // The heading row has no stored height: it grows with the font.
+    grid_->horizontalHeader()->setFixedHeight(Round(designHeight * ScreenScale) + FontLineGrowth(grid_->font()));
+}
+
 void EmployeeListWindow::ApplyDataRowHeight() {
     const int h = qMax(1, Round(infoRowHeight_ * ScreenScale));
     grid_->verticalHeader()->setDefaultSectionSize(h);
@@ -264,14 +274,14 @@ bool EmployeeListWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void EmployeeListWindow::RowHeightDown() {
     if (infoRowHeight_ < LowestRowHeightForDown) return;
-    grid_->horizontalHeader()->setFixedHeight(Round(HeadingRowHeight * ScreenScale));
+    ApplyHeadingHeight(HeadingRowHeight);
     --infoRowHeight_;
     ApplyDataRowHeight();
     Ini::write(Ini::Key::InfoRowHeight, infoRowHeight_);
 }
 
 void EmployeeListWindow::RowHeightUp() {
-    grid_->horizontalHeader()->setFixedHeight(Round(HeadingRowHeight * ScreenScale));
+    ApplyHeadingHeight(HeadingRowHeight);
     ++infoRowHeight_;
     ApplyDataRowHeight();
     Ini::write(Ini::Key::InfoRowHeight, infoRowHeight_);
@@ -279,7 +289,7 @@ void EmployeeListWindow::RowHeightUp() {
 
 void EmployeeListWindow::RestoreDefaults() {
     infoRowHeight_ = DefaultsRowHeight;
-    grid_->horizontalHeader()->setFixedHeight(Round(DefaultsRowHeight * ScreenScale));
+    ApplyHeadingHeight(DefaultsRowHeight);
     ApplyDataRowHeight();
     Ini::write(Ini::Key::InfoRowHeight, DefaultsRowHeight);
     InfoColWidths = Ini::Key::InfoColWidthDefaults;
@@ -292,12 +302,14 @@ void EmployeeListWindow::SetGridFontSize(int points) {
     QFont f = grid_->font();
     if (points > 0) f.setPointSize(points);
     grid_->setFont(f);
+    FollowRowHeights();
 }
 
 void EmployeeListWindow::SetGridFontName(const QString& name) {
     QFont f = grid_->font();
     f.setFamily(name);
     grid_->setFont(f);
+    FollowRowHeights();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,7 +327,6 @@ bool EmployeeListWindow::FormActivate() {
     if (category.isEmpty()) return true;
     model_->ReloadList(category);
     ShowCount();
-    ApplyDataRowHeight();
     CategoryKey = QStringLiteral("区分") + category;
     displayName_->setText(Ini::CategoryDisplayName(CategoryKey));
     QFont f = grid_->font();
@@ -323,6 +334,7 @@ bool EmployeeListWindow::FormActivate() {
     const int size = ParseAmount(Ini::FontSize());
     if (size > 0) f.setPointSize(size);
     grid_->setFont(f);
+    FollowRowHeights();
     SetHeadings();
     return true;
 }

@@ -70,6 +70,10 @@ private:
     void BuildForm();
     void SetHeadings();
     void ApplyDataRowHeight();
+    // The row heights for the grid's font: the stored [RowHeights] Info, or without one the default
+    // grown with the font; the heading row grows with the font from its design height.
+    void FollowRowHeights();
+    void ApplyHeadingHeight(int designHeight);
     void ShowCount();
 
     EmployeeListModel* model_ = nullptr;

@@ -1,3 +1,4 @@
+#include "Errors.h"
 #include "FixedPayData.h"
 #include "Globals.h"
 #include "PayrollFiles.h"
@@ -62,6 +63,24 @@ TEST(FixedPayData, RecordFromFieldTexts) {
     for (int k = 24; k <= 27; ++k) EXPECT_EQ(image.at(20 + 15 * (k - 1)), '\0') << k;
     EXPECT_EQ(FixedPayFieldTexts(r), (FixedPayValues{values[0], {}, {}, {}, {}, {}, {}, {}, {}, {}, values[10],
                                                      values[11], {}, {}, {}, {}, {}, {}, {}, {}, {}, values[21]}));
+}
+
+TEST(FixedPayData, OnlyIdsFrom001To999MakeARecord) {
+    struct Case {
+        const char* id;
+        int number;  // 0: refused
+    } cases[] = {
+        {"001", 1}, {"999", 999}, {"042", 42}, {"000", 0}, {"-12", 0}, {"12", 0},
+        {"1000", 0}, {"", 0},     {"ab1", 0},  {" 12", 0}, {"+12", 0},
+    };
+    for (const Case& c : cases) {
+        const QString id = QString::fromUtf8(c.id);
+        if (c.number == 0) {
+            EXPECT_THROW(BuildFixedPayRecord(QStringLiteral("1"), id, {}, {}), ConversionError) << c.id;
+        } else {
+            EXPECT_EQ(BuildFixedPayRecord(QStringLiteral("1"), id, {}, {}).id, c.number) << c.id;
+        }
+    }
 }
 
 TEST(FixedPayData, HourlyWageFitsFourDigits) {

@@ -93,6 +93,37 @@ TEST_F(ListFixture, PhoneLinesWrittenElsewhereAreSplitAndPadded) {
     EXPECT_EQ(PhoneList::Load().size(), 2);
 }
 
+TEST_F(ListFixture, ALineBreakInACellIsWrittenAsABlankSoTheFileReadsBack) {
+    // A two-line address pasted into a cell, with a quote after the break.
+    const QString address = U("東京都\r\n港区\"芝\"\n1-2\r3");
+    const QString asOneLine = U("東京都 港区\"芝\" 1-2 3");
+    ListRows phones = PhoneList::Empty();
+    phones[1] = QStringList{U("山田"), QStringLiteral("03\n1234"), address};
+    phones[2] = QStringList{address, QString(), QStringLiteral("x")};
+    PhoneList::Save(phones);
+    ListRows expected = phones;
+    expected[1] = QStringList{U("山田"), QStringLiteral("03 1234"), asOneLine};
+    expected[2] = QStringList{asOneLine, QString(), QStringLiteral("x")};
+    EXPECT_EQ(PhoneList::Load(), expected);
+    PhoneList::Save(PhoneList::Load());
+    EXPECT_EQ(PhoneList::Load(), expected);
+
+    ListRows words = WordList::Empty();
+    words[1][0] = address;
+    words[2][0] = QStringLiteral("next");
+    WordList::Save(words);
+    words[1][0] = asOneLine;
+    EXPECT_EQ(WordList::Load(), words);
+}
+
+TEST_F(ListFixture, ANulByteIsReadAsABlank) {
+    folder.write(QStringLiteral("Phone.csv"), QByteArray("A\0B\r\n\"C\0D\",\0,\"E\"\r\n", 18));
+    EXPECT_EQ(PhoneList::Load(), (ListRows{{QStringLiteral("A"), QStringLiteral("B"), QString()},
+                                           {QStringLiteral("C D"), QString(), QStringLiteral("E")}}));
+    folder.write(QStringLiteral("Words.txt"), QByteArray("A\0B\r\n\0\r\n", 8));
+    EXPECT_EQ(WordList::Load(), (ListRows{{QStringLiteral("Words")}, {QStringLiteral("A B")}, {QStringLiteral(" ")}}));
+}
+
 TEST_F(ListFixture, AFailedSaveIsReportedAndKeepsTheOldFile) {
     folder.write(QStringLiteral("Words.txt"), "old\r\n");
     ListRows rows = WordList::Empty();

@@ -375,7 +375,7 @@ TEST_F(SalaryCalculationTest, WithoutTheRateTableTheTypedRateKeepsItsDecimalPoin
         EXPECT_EQ(f.field(PreviousTaxable), u("300,000"));
         EXPECT_EQ(f.field(BonusRate), u(c.rate)) << c.rate;
         ASSERT_FALSE(messages.shown.isEmpty());
-        EXPECT_EQ(messages.shown.first().text, u("賞与税データがありません"));
+        EXPECT_EQ(messages.shown.first().text, u("賞与税データ Tax2.Dat がありません"));
         EXPECT_EQ(messages.prompts, QStringList{u("賞与税率を入力して下さい")});
         EXPECT_EQ(messages.shown.size(), c.refused ? 2 : 1) << c.rate;
     }

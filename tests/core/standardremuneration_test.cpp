@@ -1,3 +1,4 @@
+#include "ExactDecimal.h"
 #include "FileUtil.h"
 #include "PayrollFiles.h"
 #include "ShippedTables.h"
@@ -93,4 +94,57 @@ TEST(StandardRemuneration, RowOrderDecidesTiesAndFactors) {
 TEST(StandardRemuneration, MissingTable) {
     TestFolder folder;
     EXPECT_FALSE(InsuranceTable::Load(InsuranceFilePath()));
+}
+
+TEST(StandardRemuneration, ValuesOutsideTheAmountRangeAreRefusedNamingTheFile) {
+    TestFolder folder;
+    const auto tableWith = [&](const QList<InsuranceRecord>& rows) {
+        QByteArray bytes;
+        for (const InsuranceRecord& r : rows) bytes += r.pack();
+        folder.write(InsuranceFileName, bytes);
+    };
+    const auto row = [](const char* kind, int32_t grade, long double value) {
+        InsuranceRecord r;
+        r.kind.setBytes(kind);
+        r.grade = grade;
+        r.value = Real6::fromDouble(value);
+        return r;
+    };
+    struct Case {
+        QList<InsuranceRecord> rows;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{row("2", 1, 58000), row("2", 2, 1e30L)}, true},                 // a huge grade amount
+        {{row("2", 1, -1e30L)}, true},
+        {{row("2", 1, 2147483647.0L), row("R1", 100, 1.0L)}, false},      // the edge of the range
+        {{row("2", 1, 2147483648.0L)}, true},
+        {{row("2", 1, 590000), row("R2", 200, 1e30L)}, true},             // a factor whose premium overflows
+        {{row("2", 1, 590000), row("R2", 200, 3000.0L)}, false},
+        {{row("2", 1, 590000), row("R1", 100, 4000.0L)}, true},
+        {{row("2", 1, 590000), row("R1", 7, 1e30L), row("9", 1, 1e30L)}, false},  // rows the grading ignores
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShortestText(c.rows.last().value).toStdString());
+        tableWith(c.rows);
+        if (!c.refused) {
+            EXPECT_NO_THROW(InsuranceTable::Load(InsuranceFilePath()));
+            continue;
+        }
+        try {
+            InsuranceTable::Load(InsuranceFilePath());
+            ADD_FAILURE() << "not refused";
+        } catch (const InsuranceTableError& e) {
+            EXPECT_TRUE(e.message().contains(InsuranceFileName)) << e.message().toStdString();
+        }
+    }
+
+    // The conversions to whole yen refuse a result outside the amount range instead of running over.
+    Grading huge;
+    huge.graded = 1e30L;
+    EXPECT_THROW(huge.healthStandard(), ConversionError);
+    EXPECT_THROW(HealthPremiumFromRate(INT32_MAX, INT32_MAX), ConversionError);
+    EXPECT_THROW(PensionPremiumFromRate(1e30L, 1735), ConversionError);
+    EXPECT_THROW(PremiumFromFactor(590000, Real6::fromDouble(1e30L)), ConversionError);
+    EXPECT_EQ(PremiumFromFactor(-590000, Real6::fromDouble(0.5L)), -295000);
 }

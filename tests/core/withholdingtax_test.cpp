@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 #include "ShippedTables.h"
 #include "TestFolder.h"
+#include "TextFormats.h"
 #include "WithholdingTax.h"
 
 #include <QDir>
@@ -153,10 +154,30 @@ TEST(MonthlyWithholding, WithoutAQualifyingBracketThePreviousValuesServe) {
     EXPECT_EQ(s.BasicDeduction.value(), 2000.0L);
     EXPECT_EQ(s.TaxRate.value(), 10.0L);
 
-    // Deductions above the taxable amount: nothing left, the tax is minus the subtraction, rounded.
+    // Deductions above the taxable amount: nothing left, the tax is minus the subtraction, rounded
+    // half up to 10 yen (-8,296 is nearer -8,300).
     SalaryCalcState over;
-    EXPECT_EQ(monthly(tax1("1\t0\t0\t0\n99\t0\t50000\t0\n11\t10\t8296\t0\n"), 30000, 0, &over), -8290);
+    EXPECT_EQ(monthly(tax1("1\t0\t0\t0\n99\t0\t50000\t0\n11\t10\t8296\t0\n"), 30000, 0, &over), -8300);
     EXPECT_EQ(over.TaxableAfterDeductions.value(), 0.0L);
+}
+
+TEST(MonthlyWithholding, ANegativeTaxIsRoundedHalfUpTo10Yen) {
+    struct Case {
+        const char* subtraction;
+        int64_t tax;
+    } cases[] = {
+        {"1000", -1000}, {"1234", -1230}, {"1235", -1230}, {"1236", -1240}, {"1239.9", -1240},
+        {"5", 0},        {"6", -10},      {"0.5", 0},      {"15", -10},
+    };
+    for (const Case& c : cases) {
+        const QByteArray rows = QByteArray("1\t0\t0\t0\n99\t0\t0\t0\n11\t10\t") + c.subtraction + "\t0\n";
+        EXPECT_EQ(monthly(tax1(rows.constData()), 0, 0), c.tax) << c.subtraction;
+    }
+}
+
+TEST(MonthlyWithholding, ATaxBeyondTheRangeOfTheCalculationIsRefused) {
+    // A damaged table with a subtraction of 2 x 10^19 yen: the rounded tax cannot be held.
+    EXPECT_THROW(monthly(tax1("1\t0\t0\t0\n99\t0\t0\t0\n11\t10\t20000000000000000000\t0\n"), 0, 0), ConversionError);
 }
 
 TEST_F(ShippedTaxTest, AMissingOrDamagedTax1StopsTheCalculationAndSavingIsRefused) {
@@ -246,7 +267,6 @@ TEST_F(ShippedTaxTest, BonusTaxByRateOrByTheMonthlyComputationWhereTheRateTableD
         {"1,000,000", "400,000", "10", "4.084", "40,840"},
         {"1,000,000", "400,000", "12", "4.084", "40,840"},
         {"1,000,000", "400,000", "", "12.252", "122,520"},
-        {"1,500,000", nullptr, "0", "", "303,670"},  // no rate: the monthly computation on the bonus
     };
     for (const Case& c : cases) {
         SalaryForm f = monthForm("賞与1");
@@ -284,4 +304,164 @@ TEST_F(ShippedTaxTest, BonusTaxByRateOrByTheMonthlyComputationWhereTheRateTableD
     EXPECT_FALSE(Calculate(noTable));
     EXPECT_TRUE(noTable.field(NetPay).isEmpty());
     EXPECT_TRUE(messages_.saw(u("所得税データ Tax1.dat がありません ")));
+}
+
+TEST_F(ShippedTaxTest, TheBonusTimesItsRateDropsTheFractionOfAYen) {
+    const auto taxOf = [](int64_t bonus, const char* rate) {
+        SalaryForm f = monthForm("賞与1");
+        f.checks.employmentInsuranceAuto = false;
+        f.field(BasicPay) = FormatThousands64(bonus);
+        f.field(PreviousTaxable) = u("9,999,999");
+        f.field(BonusRate) = u(rate);
+        EXPECT_TRUE(Calculate(f)) << bonus;
+        return f.field(IncomeTax);
+    };
+    struct Case {
+        int64_t bonus;
+        const char* rate;
+        const char* tax;
+    } cases[] = {
+        {1078259, "41.861", "451,369"},  // 451,369.99999
+        {78259, "41.861", "32,759"},     // 32,759.99999
+        {1000000, "41.861", "418,610"},  // exact
+        {1078260, "41.861", "451,370"},  // 451,370.41860
+        {999999, "2.042", "20,419"},     // 20,419.97958
+        {500000, "0", "0"},
+        {500000, "100", "500,000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(taxOf(c.bonus, c.rate), u(c.tax)) << c.bonus << " " << c.rate;
+    // Every amount of the same fraction: 78,259 + k x 100,000 at 41.861 % ends in .99999.
+    for (int64_t k = 0; k < 200; ++k) {
+        const int64_t bonus = 78259 + k * 100000;
+        ASSERT_EQ(taxOf(bonus, "41.861"), FormatThousands64(bonus * 41861 / 100000)) << bonus;
+    }
+}
+
+TEST_F(ShippedTaxTest, ABonusWithoutARateIsNeverTaxedAsAMonthsPay) {
+    enum class Table { Present, Missing, Damaged };
+    struct Case {
+        Table table;
+        const char* bonus;
+        const char* previous;  // nullptr: no previous month chosen
+        const char* dependants;
+        bool employment;       // employment insurance worked out
+        const char* tax;       // nullptr: the calculation stops
+        const char* message;   // the message of the stop (nullptr: an error naming "Tax2.Dat")
+    } cases[] = {
+        // The rate of the table; without the table and the rate box cancelled, no tax by the
+        // monthly table but a stop.
+        {Table::Present, "500,000", "300,000", "1", true, "30,507", nullptr},
+        {Table::Missing, "500,000", "300,000", "1", true, nullptr, "賞与税データ Tax2.Dat がありません"},
+        {Table::Damaged, "500,000", "300,000", "1", true, nullptr, nullptr},
+        // The rules for a previous month of 0 or less or a bonus above ten times it need no rate.
+        {Table::Present, "1,500,000", "0", "0", false, "36,780", nullptr},
+        {Table::Missing, "1,500,000", "0", "0", false, "36,780", nullptr},
+        {Table::Damaged, "1,500,000", "0", "0", false, "36,780", nullptr},
+        {Table::Missing, "1,500,000", "-1,000", "2", false, "17,340", nullptr},
+        {Table::Missing, "9,000,000", "320,000", "0", false, "2,460,780", nullptr},
+        // No previous month and no rate.
+        {Table::Present, "1,500,000", nullptr, "0", false, nullptr, "賞与の前月を選択して下さい"},
+        {Table::Missing, "1,500,000", nullptr, "0", false, nullptr, "賞与税データ Tax2.Dat がありません"},
+        {Table::Damaged, "1,500,000", nullptr, "0", false, nullptr, nullptr},
+    };
+    const QByteArray good = folder_.read("Tax2.Dat");
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.bonus) + " " + (c.previous ? c.previous : "-") + " table " +
+                                  std::to_string(int(c.table));
+        QFile::remove(folder_.file("Tax2.Dat"));
+        if (c.table == Table::Present) folder_.write("Tax2.Dat", good);
+        if (c.table == Table::Damaged) folder_.write("Tax2.Dat", good.left(20));
+        ScriptedMessages messages;
+        messages.answerInput(std::nullopt);  // the rate box, where it is asked, is cancelled
+        SalaryForm f = monthForm("賞与1");
+        f.checks.employmentInsuranceAuto = c.employment;
+        f.field(BasicPay) = u(c.bonus);
+        f.field(Dependants) = u(c.dependants);
+        f.field(NetPay) = u("1");  // from an earlier calculation
+        if (c.previous) {
+            f.field(PreviousTaxable) = u(c.previous);
+            if (c.table == Table::Damaged) EXPECT_THROW(OnPreviousTaxableChanged(f), TaxTableError) << label;
+            else OnPreviousTaxableChanged(f);
+        }
+        messages.shown.clear();
+        if (c.tax) {
+            ASSERT_TRUE(Calculate(f)) << label;
+            EXPECT_EQ(f.field(IncomeTax), u(c.tax)) << label;
+            EXPECT_TRUE(f.saveEnabled) << label;
+            EXPECT_TRUE(messages.shown.isEmpty()) << label;
+            continue;
+        }
+        if (c.message) {
+            EXPECT_FALSE(Calculate(f)) << label;
+            EXPECT_EQ(messages.texts(), QStringList{u(c.message)}) << label;
+        } else {
+            try {
+                Calculate(f);
+                ADD_FAILURE() << "no error for a damaged table: " << label;
+            } catch (const TaxTableError& e) {
+                EXPECT_TRUE(e.message().contains(u("Tax2.Dat"))) << e.message().toStdString();
+            }
+        }
+        EXPECT_TRUE(f.field(NetPay).isEmpty()) << label;
+        EXPECT_FALSE(f.saveEnabled) << label;
+        EXPECT_FALSE(SaveMonth(f)) << label;
+    }
+    EXPECT_FALSE(folder_.exists("2026_Pay.Dat"));
+
+    // A rate cleared after the look-up is asked for; a typed tax needs none.
+    folder_.write("Tax2.Dat", good);
+    ScriptedMessages messages;
+    SalaryForm cleared = monthForm("賞与1");
+    cleared.field(BasicPay) = u("500,000");
+    cleared.field(PreviousTaxable) = u("300,000");
+    EXPECT_FALSE(Calculate(cleared));
+    EXPECT_EQ(messages.texts(), QStringList{u("賞与税率を入力して下さい")});
+    cleared.checks.incomeTaxAuto = false;
+    cleared.field(IncomeTax) = u("1000");
+    ASSERT_TRUE(Calculate(cleared));
+    EXPECT_EQ(cleared.field(IncomeTax), u("1,000"));
+    EXPECT_EQ(cleared.field(NetPay), u("497,000"));
+}
+
+TEST_F(ShippedTaxTest, DependantsAndABonusRateOutsideTheirRangeStopTheCalculation) {
+    struct Case {
+        const char* month;
+        const char* dependants;
+        const char* previous;
+        const char* rate;
+        const char* refusal;  // nullptr: calculated
+    } cases[] = {
+        {"4", "", nullptr, "", nullptr},
+        {"4", "0", nullptr, "", nullptr},
+        {"4", "99", nullptr, "", nullptr},
+        {"4", " 2 ", nullptr, "", nullptr},
+        {"4", "100", nullptr, "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"4", "-1", nullptr, "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"4", "1.5", nullptr, "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"4", "x", nullptr, "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"4", "99999999999", nullptr, "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"賞与1", "99999999999", "0", "", "扶養家族は 0 から 99 までの整数で入力して下さい"},
+        {"賞与1", "0", "300,000", "4.084", nullptr},
+        {"賞与1", "0", "300,000", "0", nullptr},
+        {"賞与1", "0", "300,000", "100", nullptr},
+        {"賞与1", "0", "300,000", "-5", "課税率は 0 から 100 までの数値で入力して下さい"},
+        {"賞与1", "0", "300,000", "100.01", "課税率は 0 から 100 までの数値で入力して下さい"},
+        {"賞与1", "0", "300,000", "abc", "課税率は 0 から 100 までの数値で入力して下さい"},
+        {"賞与1", "0", "0", "-5", "課税率は 0 から 100 までの数値で入力して下さい"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessages messages;
+        SalaryForm f = monthForm(c.month);
+        f.field(BasicPay) = u("300,000");
+        f.field(Dependants) = u(c.dependants);
+        if (c.previous) f.field(PreviousTaxable) = u(c.previous);
+        f.field(BonusRate) = u(c.rate);
+        f.field(NetPay) = u("1");
+        const bool calculated = Calculate(f);
+        EXPECT_EQ(calculated, c.refusal == nullptr) << c.month << " " << c.dependants << " " << c.rate;
+        if (!c.refusal) continue;
+        EXPECT_EQ(messages.texts(), QStringList{u(c.refusal)}) << c.dependants << " " << c.rate;
+        EXPECT_TRUE(f.field(NetPay).isEmpty());
+        EXPECT_FALSE(f.saveEnabled);
+    }
 }

@@ -38,20 +38,11 @@
 #include "StartupSequence.h"
 #include "TestFolder.h"
 #include "TextFormats.h"
+#include "WhenShown.h"
 
 using namespace kestrow;
 
 namespace {
-
-// Calls `act` with the first visible window of type T once a modal loop runs.
-template <class T>
-void WhenShown(std::function<void(T*)> act, int tries = 200) {
-    QTimer::singleShot(0, [act, tries] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
-        if (tries > 0) WhenShown<T>(act, tries - 1);
-    });
-}
 
 void Save(QWidget* w, const char* name) {
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));

@@ -10,11 +10,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "DataGrid.h"
 #include "DataTableWindow.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -135,12 +138,13 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void opensOnceAndClosesItsCount();
     void layoutButtonsAtTheirLimits();
+    void rowsFollowTheTableFontUnlessAHeightIsStored();
     void headingPressesSelectAndEnable();
     void editModeRegroupsAndMoves();
     void clipboardCopyAndPaste();
     void columnAndRowDeleteEdges();
     void selectionBoxesRebuildTheView();
-    void screenshot();
+    void panelShowsEveryControlWhole();
 };
 
 void DataTableWindowTest::opensOnceAndClosesItsCount() {
@@ -211,6 +215,40 @@ void DataTableWindowTest::layoutButtonsAtTheirLimits() {
     QVERIFY(!w->Action("menuPanelAction")->isChecked() && !w->Action("panelToggleAction")->isChecked());
     w->TogglePanel();
     QVERIFY(w->PanelShown());
+}
+
+// With the table font at 14 points and no stored height, the rows are tall enough for their text,
+// also after a change of the font from the main window; a stored height holds.
+void DataTableWindowTest::rowsFollowTheTableFontUnlessAHeightIsStored() {
+    Fixture f;
+    Ini::write(Ini::Key::FontSize, QStringLiteral("14"));
+    DataTableWindow* w = f.open();
+    DataGrid* grid = w->Grid();
+    const auto ink = [grid] { return QFontMetrics(grid->font()).tightBoundingRect(U("佐藤花子703,500gy")).height(); };
+    QCOMPARE(grid->font().pointSize(), 14);
+    QVERIFY2(grid->rowHeight(3) >= ink(), qPrintable(QStringLiteral("%1 < %2").arg(grid->rowHeight(3)).arg(ink())));
+    QCOMPARE(grid->horizontalHeader()->height(), grid->rowHeight(3));
+    const int large = grid->rowHeight(3);
+    // Activated again (the height is read at every activation): the same.
+    f.main.MdiArea()->setActiveSubWindow(nullptr);
+    f.main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    QCOMPARE(grid->rowHeight(3), large);
+
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("9"));
+    QCOMPARE(grid->font().pointSize(), 9);
+    QCOMPARE(grid->rowHeight(3), 15);
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("14"));
+    QCOMPARE(grid->rowHeight(3), large);
+
+    // "△" stores the height shown less one; it holds at any font.
+    QTest::mouseClick(w->findChild<PanelButton*>(QStringLiteral("raiseButton")), Qt::LeftButton);
+    QCOMPARE(grid->rowHeight(3), large - 1);
+    QCOMPARE(ReadIniInteger(QStringLiteral("RowHeights"), QStringLiteral("Data"), 0), large - 1);
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("9"));
+    QCOMPARE(grid->rowHeight(3), large - 1);
 }
 
 void DataTableWindowTest::headingPressesSelectAndEnable() {
@@ -397,17 +435,29 @@ void DataTableWindowTest::selectionBoxesRebuildTheView() {
     QVERIFY(!w->findChild<QComboBox*>(QStringLiteral("categoryBox"))->isVisibleTo(w));
 }
 
-void DataTableWindowTest::screenshot() {
+// The right-hand panel: every control in sight inside it, none over another, and the month box wide
+// enough for the text of each of its items ("賞与1" to "賞与5" included) at the box's font.
+void DataTableWindowTest::panelShowsEveryControlWhole() {
     Fixture f;
     DataTableWindow* w = f.open();
     w->SubWindow()->setGeometry(0, 0, 760, 640);
-    PressColumn(w->Grid(), 2);
     QCoreApplication::processEvents();
+    auto* month = w->findChild<QComboBox*>(QStringLiteral("monthBox"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(month->parentWidget(), &checked), QStringList());
+    QVERIFY(checked > 20);
+    QStyleOptionComboBox option;
+    option.initFrom(month);
+    option.editable = month->isEditable();
+    option.frame = month->hasFrame();
+    const QRect field = month->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, month);
+    QCOMPARE(month->itemText(month->count() - 1), U("固定給"));
+    QVERIFY(month->findText(U("賞与5")) >= 0);
+    for (int i = 0; i < month->count(); ++i)
+        QVERIFY2(month->fontMetrics().horizontalAdvance(month->itemText(i)) <= field.width(), qPrintable(month->itemText(i)));
+
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/data-table.png")));
-    w->findChild<QComboBox*>(QStringLiteral("idBox"))->setEditText(QStringLiteral("003"));
-    QCoreApplication::processEvents();
-    QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/data-table-person.png")));
 }
 
 QTEST_MAIN(DataTableWindowTest)

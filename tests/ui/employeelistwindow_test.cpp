@@ -113,6 +113,7 @@ private slots:
     void listsTheCategoryInIdOrder();
     void removesRowsFromTheGrid();
     void rowHeightsAndDefaults();
+    void rowsFollowTheTableFontUnlessAHeightIsStored();
     void columnWidthsAreKeptOnRelease();
     void printsTwoPasses();
     void refusesWhatDoesNotFit();
@@ -218,6 +219,50 @@ void EmployeeListWindowTest::rowHeightsAndDefaults() {
     f.open();
     QCOMPARE(f.window->RowHeightSetting(), 1);
     QCOMPARE(f.window->Grid()->rowHeight(0), 1);
+}
+
+// With the table font at 14 points and no stored height, the rows and the heading row are tall enough
+// for their text; the size box of the main window reaches them; a height the user stored holds.
+void EmployeeListWindowTest::rowsFollowTheTableFontUnlessAHeightIsStored() {
+    Fixture f(3);
+    Ini::write(Ini::Key::FontSize, QStringLiteral("14"));
+    f.open();
+    QTableView* grid = f.window->Grid();
+    QCOMPARE(grid->font().pointSize(), 14);
+    const QFontMetrics fm(grid->font());
+    const int ink = fm.tightBoundingRect(U("社員1扶養家族氏名gy")).height();
+    QVERIFY2(grid->rowHeight(0) >= ink, qPrintable(QStringLiteral("%1 < %2").arg(grid->rowHeight(0)).arg(ink)));
+    QVERIFY(grid->rowHeight(2) == grid->rowHeight(0));
+    QVERIFY(grid->horizontalHeader()->height() >= ink);
+    QVERIFY(grid->rowHeight(0) > 18);
+    QCOMPARE(ReadIniInteger(QStringLiteral("RowHeights"), QStringLiteral("Info"), -1), -1);  // nothing stored
+
+    // Back to 9 points from the main window: the design heights.
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("9"));
+    QCOMPARE(grid->font().pointSize(), 9);
+    QCOMPARE(grid->rowHeight(0), 18);
+    QCOMPARE(grid->horizontalHeader()->height(), 19);
+
+    // "▽" stores a height; it then holds at any font size.
+    f.window->RowHeightUpButton()->click();
+    QCOMPARE(Ini::InfoRowHeight(), 19);
+    f.main.FontSizeBox()->clear();
+    QTest::keyClicks(f.main.FontSizeBox(), QStringLiteral("14"));
+    QCOMPARE(grid->font().pointSize(), 14);
+    QCOMPARE(grid->rowHeight(1), 19);
+    QVERIFY(grid->horizontalHeader()->height() >= ink);
+    // "▽" at the large font starts from the height shown.
+    Ini::write(Ini::Key::FontSize, QStringLiteral("14"));
+    WriteIniString(QStringLiteral("RowHeights"), QStringLiteral("Info"), QString());
+    f.window->findChild<PanelButton*>(QStringLiteral("closeButton"))->clicked();
+    QTRY_COMPARE(InfoGridState, 0);
+    f.open();
+    const int shown = f.window->Grid()->rowHeight(0);
+    QVERIFY(shown > 19);
+    f.window->RowHeightUpButton()->click();
+    QCOMPARE(f.window->Grid()->rowHeight(0), shown + 1);
+    QCOMPARE(Ini::InfoRowHeight(), shown + 1);
 }
 
 void EmployeeListWindowTest::columnWidthsAreKeptOnRelease() {

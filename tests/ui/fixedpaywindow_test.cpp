@@ -13,6 +13,7 @@
 #include "FixedPayData.h"
 #include "FixedPayWindow.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -119,7 +120,7 @@ private slots:
     void premiumsFromTheTableFactors();
     void missingTableIsReportedOnce();
     void tableIsReadOncePerOpening();
-    void screenshot();
+    void everyControlInSight();
 };
 
 void FixedPayWindowTest::openingShowsTheFirstCategory() {
@@ -434,7 +435,9 @@ void FixedPayWindowTest::tableIsReadOncePerOpening() {
     QVERIFY(f.messages.shown.isEmpty());
 }
 
-void FixedPayWindowTest::screenshot() {
+// The window as the user sees it, with an employee's figures and the remuneration panel shown: every
+// field, label and button in sight and none over another.
+void FixedPayWindowTest::everyControlInSight() {
     Fixture f;
     f.open();
     f.typeId("001");
@@ -442,6 +445,10 @@ void FixedPayWindowTest::screenshot() {
     f.type(FixedPayWindow::HourlyWage, QStringLiteral("1200"));
     f.showPanel();
     f.type(FixedPayWindow::Remuneration, QStringLiteral("303334"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(f.window, &checked), QStringList());
+    QVERIFY(checked >= 60);  // the ID row, the pay fields with their labels, the panel, the buttons
+    QVERIFY(f.field(FixedPayWindow::HealthStandard)->isVisible());
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.window->SubWindow()->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/fixed-pay-window.png")));
 }

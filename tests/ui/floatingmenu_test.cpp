@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "ShadowLabel.h"
 #include "MainWindow.h"
 #include "FloatingMenu.h"
+#include "LayoutChecks.h"
 #include "PanelButton.h"
 #include "MessageBoxes.h"
 #include "ScriptedMessages.h"
@@ -57,7 +59,7 @@ private slots:
     void fontControls();
     void typingDoesNothingByItself();
     void refreshedWhenAFolderOpens();
-    void screenshot();
+    void everyControlInSightFourByFour();
 };
 
 void FloatingMenuTest::openAndClose() {
@@ -211,9 +213,32 @@ void FloatingMenuTest::refreshedWhenAFolderOpens() {
     QCOMPARE(MenuF->FontCombo()->currentText(), U("ＭＳ ゴシック"));
 }
 
-void FloatingMenuTest::screenshot() {
+// The menu as the user sees it: the company label, the font controls and the sixteen command
+// buttons inside it and apart, the buttons four by four in reading order with their captions.
+void FloatingMenuTest::everyControlInSightFourByFour() {
     Fixture f;
     f.main.OpenFloatingMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(MenuF));
+    QCOMPARE(LayoutFaults(MenuF), QStringList());
+    const char* captions[] = {"給与入力", "データ表", "社員情報", "社員一覧", "給与項目", "合計表", "固定給", "Vorlaim",
+                              "QLBCard", "保存", "リストア", "移動", "設定", "メモ", "付箋紙", "終了"};
+    QList<PanelButton*> buttons;
+    for (PanelButton* b : MenuF->findChildren<PanelButton*>(Qt::FindDirectChildrenOnly))
+        if (!b->Caption().isEmpty()) buttons << b;
+    QCOMPARE(buttons.size(), 16);
+    std::sort(buttons.begin(), buttons.end(), [](PanelButton* a, PanelButton* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(buttons[i]->Caption(), U(captions[i]));
+        QCOMPARE(buttons[i]->y(), buttons[i / 4 * 4]->y());   // four to a row
+        QCOMPARE(buttons[i]->x(), buttons[i % 4]->x());       // in four columns
+        QVERIFY(buttons[i]->isVisible());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(MenuF->CompanyLabel()), static_cast<QWidget*>(MenuF->FontCombo()),
+                       static_cast<QWidget*>(MenuF->FontSizeBox())})
+        QVERIFY(w->isVisible() && w->y() + w->height() <= buttons.first()->y());
+
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(MenuF->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/floating-menu.png")));
     MenuF->close();

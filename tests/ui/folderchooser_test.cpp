@@ -11,6 +11,7 @@
 #include "CompanyList.h"
 #include "FolderChooserDialog.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
 #include "ScriptedMessages.h"
@@ -53,8 +54,9 @@ private slots:
     void pathsThatWouldBeCutAreRefused_data();
     void pathsThatWouldBeCutAreRefused();
     void browsingKeepsThePathFieldInStepAndCancelHandsOverNothing();
+    void theTreeScrollsToTheFolderItGoesTo();
     void companiesAreRegisteredPickedAndDeleted();
-    void screenshot();
+    void showsTheFolderItsFilesAndTheCompanies();
 };
 
 void FolderChooserTest::opensAtTheLastFolderOrTheProgramFolder_data() {
@@ -151,6 +153,36 @@ void FolderChooserTest::browsingKeepsThePathFieldInStepAndCancelHandsOverNothing
     QCOMPARE(Fixture::stored(), QStringLiteral("<none>"));
 }
 
+// The folder the chooser opens at, and one a company picks, is the tree's current item and in sight
+// once the tree has read the folders above it (which come in the background and push it down).
+void FolderChooserTest::theTreeScrollsToTheFolderItGoesTo() {
+    Fixture f;
+    const QString start = f.program.file(QStringLiteral("Pay2024"));
+    const QString company = f.other(QStringLiteral("zz/deep/er/company"));
+    QDir().mkpath(start);
+    QDir().mkpath(company);
+    for (int i = 0; i < 40; ++i) QDir().mkpath(f.program.file(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    for (int i = 0; i < 40; ++i) QDir().mkpath(f.other(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    CompanyList::RegisterCompany(U("青木商店"), company + QLatin1Char('/'));
+    FolderChooserDialog dialog;
+    dialog.show();
+    QTreeView* tree = dialog.FolderTree();
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const auto inSight = [&](const QString& folder) {
+        const QModelIndex index = model->index(folder);
+        return tree->currentIndex() == index && tree->viewport()->rect().contains(tree->visualRect(index));
+    };
+    // The folders of the program folder are read, the start folder among them, before it can be seen.
+    QVERIFY(QTest::qWaitFor([&] { return model->rowCount(model->index(f.program.path())) >= 41; }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(inSight(start), 3000);
+    QTest::qWait(200);  // later reads do not move it out of sight again
+    QVERIFY(inSight(start));
+
+    dialog.CompanyBox()->setCurrentIndex(0);
+    QCOMPARE(dialog.PathField()->text(), company + QLatin1Char('/'));
+    QTRY_VERIFY_WITH_TIMEOUT(inSight(company), 3000);
+}
+
 void FolderChooserTest::companiesAreRegisteredPickedAndDeleted() {
     Fixture f;
     const QString folder = f.other(QStringLiteral("aoki/"));
@@ -192,7 +224,9 @@ void FolderChooserTest::companiesAreRegisteredPickedAndDeleted() {
     QCOMPARE(f.program.read(QStringLiteral("Co_Info.dat")), QByteArray());
 }
 
-void FolderChooserTest::screenshot() {
+// The chooser as the user sees it: the ".dat" files of the folder it opens at (whatever the case of
+// the extension, nothing else), the company list, and every control in sight and apart.
+void FolderChooserTest::showsTheFolderItsFilesAndTheCompanies() {
     Fixture f;
     ScreenScale = 1.0;
     QDir().mkpath(f.program.file(QStringLiteral("Pay2024")));
@@ -203,8 +237,23 @@ void FolderChooserTest::screenshot() {
     CompanyList::RegisterCompany(U("山田商店"), f.program.file(QStringLiteral("Pay2024/")));
     FolderChooserDialog dialog;
     dialog.show();
-    // The file list fills in the background; the picture is taken once it has (or after a while).
-    (void)QTest::qWaitFor([&] { return dialog.FileList()->model()->rowCount(dialog.FileList()->rootIndex()) >= 2; }, 3000);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.PathField()->text(), f.program.file(QStringLiteral("Pay2024/")));
+    QListView* files = dialog.FileList();
+    const auto listed = [files] {
+        QStringList names;
+        const QModelIndex root = files->rootIndex();
+        for (int r = 0; r < files->model()->rowCount(root); ++r) names << files->model()->index(r, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    // The file list fills in the background.
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({QStringLiteral("2024_Pay.Dat"), QStringLiteral("Name.dat")}), 3000);
+    QCOMPARE(dialog.CompanyBox()->count(), 1);
+    QCOMPARE(dialog.CompanyBox()->itemText(0), U("山田商店"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(&dialog, &checked), QStringList());
+    QVERIFY(checked >= 12);  // prompt, drives, folders, files, path, the company row, the buttons
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(dialog.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/folder-chooser.png")));
 }

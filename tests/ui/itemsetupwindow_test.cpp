@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "ItemSetup.h"
 #include "ItemSetupWindow.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -87,7 +88,7 @@ private slots:
     void totalsCategory();
     void namesAreLimitedTo14Bytes();
     void keyRoutes();
-    void screenshot();
+    void everyControlInSight();
 };
 
 void ItemSetupWindowTest::defaultsOfAnUnsavedCategory() {
@@ -237,9 +238,13 @@ void ItemSetupWindowTest::keyRoutes() {
     QCOMPARE(save->CaptionColor(), QColor(0, 0, 128));
 }
 
-void ItemSetupWindowTest::screenshot() {
+// The window as the user sees it: every field, label and button in sight and none over another.
+void ItemSetupWindowTest::everyControlInSight() {
     Fixture f;
     f.open();
+    int checked = 0;
+    QCOMPARE(LayoutFaults(f.window, &checked), QStringList());
+    QVERIFY(checked >= 50);  // the category box, the item names, their labels and the buttons
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.window->SubWindow()->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/item-setup-window.png")));
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,6 +18,7 @@
 
 #include "FullDisk.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "SettingKeys.h"
 #include "MainWindow.h"
 #include "PasswordHash.h"
@@ -103,6 +105,8 @@ private slots:
     void menuAndToolBarCaptions();
     void openOrRaiseProtocol();
     void mergedMenuFollowsTheActiveWindow();
+    void cascadeKeepsEachWindowsSize_data();
+    void cascadeKeepsEachWindowsSize();
     void salaryNeedsEmployeeNames();
     void fontSpin_data();
     void fontSpin();
@@ -124,7 +128,7 @@ private slots:
     void showFromSettings();
     void savedFrameOffEveryScreen_data();
     void savedFrameOffEveryScreen();
-    void screenshot();
+    void toolBarAndMenuShownWhole();
 };
 
 void MainWindowTest::menuAndToolBarCaptions() {
@@ -702,7 +706,10 @@ void MainWindowTest::savedFrameOffEveryScreen() {
     QCOMPARE(shown, kept ? saved : QRect(QPoint(0, 0), screen.size()));
 }
 
-void MainWindowTest::screenshot() {
+// The main window as the user sees it with the tool bar shown: every tool-bar control inside the
+// bar and apart, the caption with the company name, a child inside the area, and the file menu
+// opening with its items.
+void MainWindowTest::toolBarAndMenuShownWhole() {
     Fixture f;
     WriteIniString(QStringLiteral("社名"), QStringLiteral("社名"), U("山田商店"));
     f.folder.write(QStringLiteral("Name.dat"), QByteArray());
@@ -710,12 +717,27 @@ void MainWindowTest::screenshot() {
     f.main.SetToolBarShown(true);
     f.registerDummy(WorkingKind::EmployeeList, U("社員一覧"));
     f.main.OpenEmployeeList();
-    f.main.WindowOf(WorkingKind::EmployeeList)->SubWindow()->setGeometry(20, 20, 420, 220);
+    QMdiSubWindow* child = f.main.WindowOf(WorkingKind::EmployeeList)->SubWindow();
+    child->setGeometry(20, 20, 420, 220);
     f.main.resize(1100, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.main.windowTitle(), U("Kestrow - 山田商店"));
+    auto* bar = f.main.findChild<QWidget*>(QStringLiteral("toolBarPanel"));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(bar, &checked), QStringList());
+    QVERIFY(checked >= 21);
+    QVERIFY(f.main.MdiArea()->viewport()->rect().contains(child->geometry()));
+    QVERIFY(!bar->geometry().intersects(f.main.MdiArea()->geometry()));
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window.png")));
+
     QMenu* file = f.main.menuBar()->actions().first()->menu();
     file->popup(f.main.mapToGlobal(QPoint(0, f.main.menuBar()->height())));
+    QVERIFY(file->isVisible());
+    int items = 0;
+    for (QAction* a : file->actions())
+        if (!a->isSeparator() && file->actionGeometry(a).isValid() && file->rect().contains(file->actionGeometry(a))) ++items;
+    QCOMPARE(items, 10);
     QVERIFY(file->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/main-window-file-menu.png")));
     file->hide();
 }
@@ -747,6 +769,53 @@ void MainWindowTest::mergedMenuFollowsTheActiveWindow() {
     fixed->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!titles().contains(U("固定給(&K)")));
+}
+
+void MainWindowTest::cascadeKeepsEachWindowsSize_data() {
+    QTest::addColumn<bool>("tiledFirst");
+    QTest::newRow("as placed") << false;
+    QTest::newRow("after tiling") << true;
+}
+
+// "重ねて表示" brings every child to its normal size and cascades them; each keeps the size it had
+// (a window without a layout of its own is not shrunk to its size hint), each title bar one step
+// further down and right than the one behind it, every title bar inside the area.
+void MainWindowTest::cascadeKeepsEachWindowsSize() {
+    QFETCH(bool, tiledFirst);
+    Fixture f;
+    const WorkingKind kinds[] = {WorkingKind::EmployeeList, WorkingKind::Totals, WorkingKind::FixedPay};
+    const QSize sizes[] = {QSize(620, 400), QSize(540, 330), QSize(700, 450)};
+    for (int i = 0; i < 3; ++i) {
+        f.registerDummy(kinds[i], QStringLiteral("W%1").arg(i));
+        f.main.OpenWorkingWindow(kinds[i]);
+        f.window(kinds[i])->SubWindow()->setGeometry(QRect(QPoint(30 * i, 20 * i), sizes[i]));
+    }
+    QMdiSubWindow* minimised = f.window(kinds[0])->SubWindow();
+    QMdiSubWindow* maximised = f.window(kinds[2])->SubWindow();
+    minimised->showMinimized();
+    maximised->showMaximized();
+    QMap<QMdiSubWindow*, QSize> expected;
+    if (tiledFirst) {
+        f.main.findChild<QAction*>(QStringLiteral("tileAction"))->trigger();
+        for (QMdiSubWindow* child : f.main.MdiArea()->subWindowList()) expected[child] = child->size();
+    } else {
+        for (int i = 0; i < 3; ++i) expected[f.window(kinds[i])->SubWindow()] = sizes[i];
+    }
+    f.main.findChild<QAction*>(QStringLiteral("cascadeAction"))->trigger();
+
+    const QList<QMdiSubWindow*> stack = f.main.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.size(), 3);
+    const QRect area = f.main.MdiArea()->viewport()->rect();
+    QPoint last(-1, -1);
+    for (QMdiSubWindow* child : stack) {
+        QVERIFY(!child->isMinimized() && !child->isMaximized() && child->isVisible());
+        QCOMPARE(child->size(), expected.value(child));
+        QVERIFY2(child->x() > last.x() && child->y() > last.y(), qPrintable(child->windowTitle()));
+        QVERIFY(area.contains(QRect(child->pos(), QSize(child->width(), child->widget()->y()))));
+        // The title bar of the window behind stays in sight above this one.
+        if (last.y() >= 0) QVERIFY(child->y() - last.y() >= child->widget()->y());
+        last = child->pos();
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

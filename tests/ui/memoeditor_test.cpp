@@ -19,6 +19,7 @@
 #include "MemoEditor.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
+#include "PhoneList.h"
 #include "PhoneListDialog.h"
 #include "Records.h"
 #include "ScriptedMessages.h"
@@ -26,6 +27,7 @@
 #include "SettingKeys.h"
 #include "TestFolder.h"
 #include "WordListDialog.h"
+#include "WhenShown.h"
 
 #include <functional>
 
@@ -34,16 +36,6 @@ using namespace kestrow;
 namespace {
 
 QByteArray S(const char* utf8) { return Codec::encode(U(utf8)); }
-
-// Calls `act` with the first visible window of type T once a modal loop runs.
-template <class T>
-void WhenShown(std::function<void(T*)> act, int tries = 200) {
-    QTimer::singleShot(0, [act, tries] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
-        if (tries > 0) WhenShown<T>(act, tries - 1);
-    });
-}
 
 void Save(QWidget* w, const char* name) {
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
@@ -88,6 +80,7 @@ private slots:
     void calendarOpensTheMonthMemo();
     void wordListHandsOverAndSaves();
     void phoneListRowsAndSave();
+    void lineBreaksTypedOrPastedIntoACellBecomeBlanks();
 };
 
 void MemoEditorTest::opensOnceFromTheMainWindow() {
@@ -408,6 +401,42 @@ void MemoEditorTest::phoneListRowsAndSave() {
     QCOMPARE(f.folder.read(QStringLiteral("Phone.csv")),
              S("\"Name\",\"Tel\",\"備考\"\r\n\"鈴木\",\"'9:00-17:00\",\"\"\r\n"));
     Save(&phones, "phone-list.png");
+}
+
+void MemoEditorTest::lineBreaksTypedOrPastedIntoACellBecomeBlanks() {
+    Fixture f;
+    PasteViaClipboard = 1;
+    PhoneListDialog phones(nullptr);
+    phones.show();
+    QCOMPARE(phones.Grid()->rowCount(), 4);
+
+    // The pop-up's paste.
+    QGuiApplication::clipboard()->setText(U("東京都\r\n港区\"芝\"\n1-2"));
+    phones.Grid()->setCurrentCell(0, 2);
+    f.action(phones.PopupMenu(), "pasteAction")->trigger();
+    QCOMPARE(phones.Grid()->item(0, 2)->text(), U("東京都 港区\"芝\" 1-2"));
+
+    // Pasted into the cell's editor and taken with Enter.
+    phones.Grid()->setCurrentCell(1, 0);
+    phones.Grid()->editItem(phones.Grid()->item(1, 0));
+    auto* editor = phones.Grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QGuiApplication::clipboard()->setText(U("大阪\n支店"));
+    editor->paste();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(phones.Grid()->item(1, 0)->text(), U("大阪 支店"));
+
+    f.button(&phones, "saveButton")->clicked();
+    const QByteArray written = f.folder.read(QStringLiteral("Phone.csv"));
+    QCOMPARE(written.count("\r\n"), 5);
+    QCOMPARE(written.count('\n'), 5);
+    QCOMPARE(written.count('\r'), 5);
+    phones.SetRows(PhoneList::Empty());
+    phones.hide();
+    phones.show();
+    QCOMPARE(phones.Grid()->rowCount(), 4);
+    QCOMPARE(phones.Grid()->item(0, 2)->text(), U("東京都 港区\"芝\" 1-2"));
+    QCOMPARE(phones.Grid()->item(1, 0)->text(), U("大阪 支店"));
 }
 
 QTEST_MAIN(MemoEditorTest)

@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "Errors.h"
+#include "WhenShown.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -21,17 +22,6 @@ Q_DECLARE_METATYPE(MsgType)
 Q_DECLARE_METATYPE(MsgButtons)
 
 namespace {
-
-// Calls `act` with the first visible dialog of type T once the dialog's event loop runs.
-template <class T>
-void WhenShown(std::function<void(T*)> act, int tries = 200) {
-    QTimer::singleShot(10, [act, tries] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
-        }
-        if (tries > 0) WhenShown<T>(act, tries - 1);
-    });
-}
 
 struct SeenBox {
     QString caption, text;

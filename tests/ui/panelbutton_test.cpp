@@ -46,7 +46,7 @@ private slots:
     void clicks_data();
     void clicks();
     void glyphStrips();
-    void screenshot();
+    void programGlyphsAndCaptionsAsDrawn();
 };
 
 void PanelButtonTest::glyphSetter_data() {
@@ -375,10 +375,25 @@ void PanelButtonTest::glyphStrips() {
     }
 }
 
-void PanelButtonTest::screenshot() {
+// The sheet of the program's glyphs (each in both cells, the second the disabled look) and of the
+// caption styles, checked on what is drawn: each glyph shows in its button with the transparent
+// olive replaced, its two cells differ, captions are drawn in their colour, the aqua face and the
+// shadow label's colour show.
+void PanelButtonTest::programGlyphsAndCaptionsAsDrawn() {
+    // Pixels of the colour, or near it (text is drawn with smoothed edges) when `near` is given.
+    const auto count = [](const QImage& image, const QColor& colour, int near = 0) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) <= near;
+            }
+        return n;
+    };
     QWidget sheet;
     sheet.setAutoFillBackground(true);
     auto* grid = new QGridLayout(&sheet);
+    QList<PanelButton*> glyphButtons[2];
     for (int i = 0; i < GlyphIdCount; ++i) {
         for (int cell = 1; cell <= 2; ++cell) {
             auto* b = new PanelButton;
@@ -388,6 +403,7 @@ void PanelButtonTest::screenshot() {
             b->setBvCtrl(i % 3 != 0);
             b->Loaded();
             grid->addWidget(b, cell - 1, i);
+            glyphButtons[cell - 1] << b;
         }
     }
     const struct {
@@ -402,8 +418,10 @@ void PanelButtonTest::screenshot() {
         {"終了", GlyphId::Exit, TButtonLayout::blGlyphBottom, TBevel::bvNone},
     };
     int column = 0;
+    QList<PanelButton*> captioned;
     for (const auto& s : samples) {
         auto* b = new PanelButton;
+        captioned << b;
         b->setFixedSize(120, 60);
         b->setCaption(QString::fromUtf8(s.caption));
         b->setCaptionColor(QColor(0, 0, 255));
@@ -432,6 +450,30 @@ void PanelButtonTest::screenshot() {
     aqua->setBvCtrl(false);
     aqua->Loaded();
     grid->addWidget(aqua, 3, 15, 1, 3);
+
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    for (int i = 0; i < GlyphIdCount; ++i) {
+        const QImage enabled = glyphButtons[0][i]->grab().toImage();
+        const QImage disabled = glyphButtons[1][i]->grab().toImage();
+        const QColor face = glyphButtons[0][i]->Color();
+        QVERIFY2(enabled != disabled, qPrintable(QString::number(i)));
+        QVERIFY2(count(enabled, Olive) == 0 && count(disabled, Olive) == 0, qPrintable(QString::number(i)));
+        // Much of the button is glyph, not face.
+        QVERIFY2(count(enabled, face) < enabled.width() * enabled.height() * 9 / 10, qPrintable(QString::number(i)));
+    }
+    for (PanelButton* b : captioned) {
+        // The caption's blue, not the glyph's: it goes with the caption.
+        const QString caption = b->Caption();
+        const int blue = count(b->grab().toImage(), QColor(0, 0, 255), 90);
+        b->setCaption(QString());
+        QVERIFY2(count(b->grab().toImage(), QColor(0, 0, 255), 90) + 10 < blue, qPrintable(caption));
+        b->setCaption(caption);
+    }
+    QVERIFY(count(plain->grab().toImage(), QColor(0, 0, 255), 90) > 10);
+    const QImage aquaShot = aqua->grab().toImage();
+    QCOMPARE(aquaShot.pixelColor(4, 4), QColor(0, 255, 255));
+    QVERIFY(count(label->grab().toImage(), QColor(0, 128, 128), 60) > 10);
 
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     const QString file = QStringLiteral(KESTROW_TEST_OUTPUT "/panel-buttons.png");

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include "SalaryWindow.h"
 #include "ScriptedMessages.h"
 #include "SettingKeys.h"
+#include "SettingsForm.h"
 #include "TestFolder.h"
 #include "TextFormats.h"
 #include "TimeCardImport.h"
@@ -222,6 +224,11 @@ private slots:
     void keyRoutes();
     void readsEachFileOnce();
     void screenshot();
+    void typedMonthOutsideListIsRefused();
+    void panelsFollowMonthKindOverActivation();
+    void previousMonthAskedOnce();
+    void unreadableIniGivesDefaults();
+    void fixedPayPanelNamesEmployeeShown();
 };
 
 void SalaryWindowTest::openingState() {
@@ -520,7 +527,8 @@ void SalaryWindowTest::bonusPreviousMonthAndRate() {
 
     // The help button of the panel explains the rule.
     w->bonusHelpButton->clicked();
-    QVERIFY(f.messages.saw(U("課税率が入力されていない時は\n\r給与税率を適用します")));
+    QVERIFY(f.messages.saw(U("課税率が入力されていない時は\n\r賞与の税額を計算できません\n\r"
+                             "（前月の課税対象額が0以下か、賞与がその10倍を超える時を除く）")));
 }
 
 void SalaryWindowTest::yearEndAdjustment() {
@@ -887,10 +895,184 @@ void SalaryWindowTest::screenshot() {
     f.type(Overtime, "130");
     w->Calculate();
     settle();
+    // The pictures show the calculated month, then the bonus panel in the place of the work-day
+    // panel: the whole window, the bonus panel's area changed and the rest of the fields as shown.
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
-    QVERIFY(w->SubWindow()->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/salary-window.png")));
+    const QImage month = w->SubWindow()->grab().toImage();
+    QVERIFY(month.save(QStringLiteral(KESTROW_TEST_OUTPUT "/salary-window.png")));
+    QVERIFY(!f.text(NetPay).isEmpty());
+    QVERIFY(w->WorkDayPanel()->isVisible() && !w->BonusPanel()->isVisible());
     f.chooseMonth(U("賞与1"));
-    QVERIFY(w->SubWindow()->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/salary-window-bonus.png")));
+    const QImage bonus = w->SubWindow()->grab().toImage();
+    QVERIFY(bonus.save(QStringLiteral(KESTROW_TEST_OUTPUT "/salary-window-bonus.png")));
+    QVERIFY(w->BonusPanel()->isVisible());
+    QCOMPARE(month.size(), w->SubWindow()->size() * month.devicePixelRatio());
+    QCOMPARE(bonus.size(), month.size());
+    const QRect panel(w->BonusPanel()->mapTo(w->SubWindow(), QPoint(0, 0)), w->BonusPanel()->size());
+    const QRect title(w->findChild<QWidget*>(QStringLiteral("titleLabel"))->mapTo(w->SubWindow(), QPoint(0, 0)),
+                      QSize(20, 20));
+    const auto area = [](const QImage& image, const QRect& r) { return image.copy(r); };
+    QVERIFY(area(month, panel) != area(bonus, panel));  // the bonus panel is in the picture
+    QCOMPARE(area(month, title), area(bonus, title));    // the title is the same in both
+    const QImage titleArea = area(month, title);
+    bool drawn = false;  // the title is drawn, not a blank
+    for (int y = 0; y < titleArea.height() && !drawn; ++y)
+        for (int x = 0; x < titleArea.width() && !drawn; ++x) drawn = titleArea.pixel(x, y) != titleArea.pixel(0, 0);
+    QVERIFY(drawn);
+}
+
+void SalaryWindowTest::typedMonthOutsideListIsRefused() {
+    Fixture f(Staff);
+    f.open();
+    SalaryWindow* w = f.w;
+    const auto typeMonth = [&](const char* month) {
+        w->MonthBox()->setFocus();
+        settle();
+        w->MonthBox()->lineEdit()->selectAll();
+        QTest::keyClicks(w->MonthBox(), U(month));
+    };
+    // April is calculated; a month typed that no list holds is no month: saving is refused.
+    for (const char* typed : {"05", "13"}) {
+        f.typeId("001");
+        f.type(BasicPay, "100000");
+        w->Calculate();
+        settle();
+        QVERIFY(!f.text(NetPay).isEmpty());
+        typeMonth(typed);
+        w->SaveMonth();
+        settle();
+        QCOMPARE(w->StatusText(), U("月を選択して下さい"));
+        QVERIFY(!f.folder.exists(QStringLiteral("2026_Pay.Dat")));
+        QVERIFY(!f.folder.exists(QStringLiteral("2026_WRK.Dat")));
+        // Leaving the box with it says so in red, and the focus comes back.
+        w->Field(BasicPay)->setFocus();
+        settle();
+        QCOMPARE(w->StatusText(), U("月を選択して下さい"));
+        QCOMPARE(f.statusColor(), Red);
+        QCOMPARE(f.focused(), static_cast<QWidget*>(w->MonthBox()));
+        f.chooseMonth(U("4"));
+    }
+    // A month of the list typed is chosen: its month is loaded.
+    f.folder.write(QStringLiteral("2026_Pay.Dat"), payRecord("1", 1, "2026", "5", {{1, U("5,000")}, {25, U("5,000")}}));
+    typeMonth("5");
+    settle();
+    f.typeId("001");
+    QCOMPARE(w->StatusText(), U("ID  :  001  5月  登録済み"));
+    QCOMPARE(f.text(BasicPay), U("5,000"));
+    // A month text set from outside is loaded, calculated and saved.
+    w->SetMonthText(U("固定給"));
+    f.typeId("002");
+    f.type(BasicPay, "7000");
+    w->Calculate();
+    w->SaveMonth();
+    settle();
+    QCOMPARE(w->StatusText(), U("ID : 002 登録完了"));
+    const QList<PayRecord> records = f.payRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(1).month.text(), U("固定給"));
+}
+
+void SalaryWindowTest::panelsFollowMonthKindOverActivation() {
+    Fixture f(Staff);
+    Ini::write(Ini::Key::LabourInsuranceData, true);
+    f.open();
+    SalaryWindow* w = f.w;
+    SettingsForm settings;
+    settings.labourInsuranceData = true;
+    settings.workData = true;
+    const auto reactivate = [&](int way) {
+        if (way == 0) w->FormActivate();
+        else w->ApplySettings(settings);
+        settle();
+    };
+    for (int way = 0; way < 2; ++way) {
+        f.chooseMonth(U("賞与1"));
+        reactivate(way);
+        QVERIFY(w->BonusPanel()->isVisible());
+        QVERIFY(!w->WorkDayPanel()->isVisible());
+        QVERIFY(!w->workSaveButton->isVisible());
+        QVERIFY(w->labourSaveButton->isVisible());
+        f.chooseMonth(U("年調"));
+        reactivate(way);
+        QVERIFY(!w->WorkDayPanel()->isVisible());
+        QVERIFY(!w->workSaveButton->isVisible());
+        QVERIFY(!w->labourSaveButton->isVisible());
+        QVERIFY(!w->accidentInsuredBox->isVisible());
+        QVERIFY(!w->BonusPanel()->isVisible());
+        f.chooseMonth(U("4"));
+        reactivate(way);
+        QVERIFY(w->WorkDayPanel()->isVisible());
+        QVERIFY(w->workSaveButton->isVisible());
+        QVERIFY(w->labourSaveButton->isVisible());
+        QVERIFY(!w->BonusPanel()->isVisible());
+    }
+    // Saved after an activation, a bonus and a year-end adjustment write no work-day record, and
+    // the year-end adjustment no labour-insurance record.
+    f.chooseMonth(U("賞与1"));
+    f.typeId("001");
+    f.messages.answerInput(U("300000"));  // the previous month's taxable amount, for the bonus rate
+    f.choosePreviousMonth("3");
+    QVERIFY(!f.text(BonusRate).isEmpty());
+    f.type(BasicPay, "100000");
+    w->FormActivate();
+    settle();
+    w->Calculate();
+    w->SaveMonth();
+    settle();
+    QCOMPARE(w->StatusText(), U("ID : 001 登録完了"));
+    f.chooseMonth(U("年調"));
+    f.typeId("001");
+    f.type(IncomeTax, "-500");
+    w->FormActivate();
+    settle();
+    w->Calculate();
+    w->SaveMonth();
+    settle();
+    QCOMPARE(w->StatusText(), U("ID : 001 登録完了"));
+    QCOMPARE(f.payRecords().size(), 2);
+    QVERIFY(!f.folder.exists(QStringLiteral("2026_WRK.Dat")));
+    const QList<RHRecord> labour = RecordFile::readAll<RHRecord>(f.folder.file(QStringLiteral("2026_RH.Dat")));
+    QCOMPARE(labour.size(), 1);
+    QCOMPARE(labour.at(0).month.text(), U("賞与1"));
+}
+
+void SalaryWindowTest::previousMonthAskedOnce() {
+    Fixture f(Staff);
+    f.open();
+    f.chooseMonth(U("賞与1"));
+    f.typeId("001");
+    QCOMPARE(f.messages.texts().count(U("賞与の前月を選択して下さい")), 1);
+    f.messages.shown.clear();
+    f.w->NextId();
+    settle();
+    QCOMPARE(f.messages.texts().count(U("賞与の前月を選択して下さい")), 1);
+}
+
+void SalaryWindowTest::unreadableIniGivesDefaults() {
+    Fixture f(Staff);
+    QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("Kestrow.ini")));
+    f.open();
+    SalaryWindow* w = f.w;
+    QCOMPARE(w->MonthBox()->currentText(), U("4"));
+    QVERIFY(w->WorkDayPanel()->isVisible());  // the work-data default
+    int named = 0;
+    for (const QString& text : f.messages.texts()) named += text.contains(QStringLiteral("Kestrow.ini")) ? 1 : 0;
+    QCOMPARE(named, 1);
+}
+
+void SalaryWindowTest::fixedPayPanelNamesEmployeeShown() {
+    Fixture f(Staff);
+    f.folder.write(KestrowDatFileName, payRecord("1", 2, "1000", "Save", {{1, U("180,000")}}));
+    f.open();
+    SalaryWindow* w = f.w;
+    f.typeId("001");
+    QVERIFY(w->FixedPayPanel()->isVisible());
+    QCOMPARE(w->FixedPayPanel()->text(), U("ID : 001 固定給未登録"));
+    f.typeId("002");
+    QVERIFY(!w->FixedPayPanel()->isVisible());
+    f.typeId("003");
+    QVERIFY(w->FixedPayPanel()->isVisible());
+    QCOMPARE(w->FixedPayPanel()->text(), U("ID : 003 固定給未登録"));
 }
 
 QTEST_MAIN(SalaryWindowTest)

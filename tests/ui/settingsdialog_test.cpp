@@ -13,6 +13,7 @@
 #include "Codec.h"
 #include "FloatingMenu.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PanelButton.h"
@@ -126,7 +127,7 @@ private slots:
     void userInfoSaveShowsTheCompanyName();
     void pictureOpensTheUserInfo();
     void mainWindowCommands();
-    void screenshots();
+    void everyPageShowsItsControlsWhole();
 };
 
 // One row per control and stored value: the controls ticked and not ticked after loading, the
@@ -579,13 +580,20 @@ void SettingsDialogTest::mainWindowCommands() {
     QVERIFY(f.messages.shown.isEmpty());
 }
 
-void SettingsDialogTest::screenshots() {
+// Every page of the settings window and of the user information, as the user sees it: its controls
+// in sight and none over another.
+void SettingsDialogTest::everyPageShowsItsControlsWhole() {
     Fixture f;
     f.writeIni(U("[社名]\r\n社名=株式会社ケストロウ\r\n[Footer]\r\nFooter=毎月25日支給\r\n[User]\r\nAdress=東京都千代田区丸の内1-1-1\r\nTel=03-1234-5678\r\n"));
     SettingsDialog* d = f.open();
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     for (int i = 0; i < d->pages->count(); ++i) {
         d->pages->setCurrentIndex(i);
+        int checked = 0;
+        QCOMPARE(LayoutFaults(d, &checked), QStringList());
+        int onPage = 0;
+        LayoutFaults(d->pages->currentWidget(), &onPage);
+        QVERIFY(onPage > 0 && checked > onPage);
         QVERIFY(d->grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/settings-%1.png").arg(i + 1)));
     }
     UserInfoDialog info(&f.main);
@@ -593,6 +601,11 @@ void SettingsDialogTest::screenshots() {
     QVERIFY(QTest::qWaitForWindowExposed(&info));
     for (int i = 0; i < info.pages->count(); ++i) {
         info.pages->setCurrentIndex(i);
+        int checked = 0;
+        QCOMPARE(LayoutFaults(&info, &checked), QStringList());
+        int onPage = 0;
+        LayoutFaults(info.pages->currentWidget(), &onPage);
+        QVERIFY(onPage > 0 && checked > onPage);
         QVERIFY(info.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/user-info-%1.png").arg(i + 1)));
     }
 }

@@ -20,21 +20,13 @@
 #include "TestFolder.h"
 #include "WordListDialog.h"
 #include "TextFormats.h"
+#include "WhenShown.h"
 
 #include <functional>
 
 using namespace kestrow;
 
 namespace {
-
-template <class T>
-void WhenShown(std::function<void(T*)> act, int tries = 200) {
-    QTimer::singleShot(0, [act, tries] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return act(d);
-        if (tries > 0) WhenShown<T>(act, tries - 1);
-    });
-}
 
 // A mouse event on the note's text area at a point of it (the buttons held after the event).
 void Mouse(StickyNote& note, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
