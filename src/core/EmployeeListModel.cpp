@@ -5,10 +5,15 @@
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "RecordScan.h"
 #include "Records.h"
 #include "TextFormats.h"
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace kestrow {
 
@@ -20,9 +25,39 @@ QStringList emptyRow() {
     return row;
 }
 
-QStringList rowOf(const InfoRecord& r) {
+// The first record of each ID of "Name.Dat", read once for the whole list: the name look-up's answer
+// for every row.
+class NameIndex {
+public:
+    NameIndex() : bytes_(RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size)) {
+        first_.reserve(bytes_.size() / NameRecord::Size);
+        for (qsizetype at = 0; at < bytes_.size(); at += NameRecord::Size) {
+            const QByteArrayView id = RecordScan::Image(bytes_.constData() + at).text(RecordScan::NameField::Id);
+            if (!first_.contains(id)) first_.insert(id, at);
+        }
+    }
+    // As LookupEmployeeName(idText) answers, with EmployeeFound and QlbRegistered set as it sets them.
+    QString lookup(const QString& idText) const {
+        EmployeeFound = false;
+        QlbRegistered = false;
+        const auto id = RecordScan::keyOf(idText);
+        if (!id) return {};
+        const auto at = first_.constFind(QByteArrayView(*id));
+        if (at == first_.constEnd()) return {};
+        const RecordScan::Image r(bytes_.constData() + *at);
+        EmployeeFound = true;
+        QlbRegistered = r.int32(32) != 0;
+        return RecordScan::textOf(r.text(RecordScan::NameField::Name));
+    }
+
+private:
+    QByteArray bytes_;
+    QHash<QByteArrayView, qsizetype> first_;  // views into bytes_
+};
+
+QStringList rowOf(const InfoRecord& r, const NameIndex& names) {
     const QString id = r.id.text();
-    return {QString(), id, LookupEmployeeName(id), QString::number(r.dependants), r.telephone.text(),
+    return {QString(), id, names.lookup(id), QString::number(r.dependants), r.telephone.text(),
             r.birthDate.text(), r.postalCode.text(), r.address.text(), r.yearEndAdjustment.text(),
             r.entryDate.text(), r.leavingDate.text(), r.dependantNames.text(), r.remarks.text()};
 }
@@ -78,21 +113,27 @@ void EmployeeListModel::ReloadList(const QString& categoryText) {
 void EmployeeListModel::LoadList(const QString& categoryText) {
     CategoryEmployeeCount = 0;
     if (!FileUtil::existsIn(DataDir, InfoFileName)) return;
-    QList<InfoRecord> found;
-    for (const InfoRecord& r : RecordFile::readAll<InfoRecord>(InfoFilePath()))
-        if (r.category.text() == categoryText) found << r;
+    // Only the records of the category are unpacked.
+    const QByteArray info = RecordFile::readWholeRecords(InfoFilePath(), InfoRecord::Size);
+    QList<std::pair<QString, InfoRecord>> found;  // with the ID text the rows are sorted by
+    for (qsizetype at = 0; at < info.size(); at += InfoRecord::Size) {
+        const RecordScan::Image r(info.constData() + at);
+        if (!RecordScan::textEquals(r.text(RecordScan::InfoField::Category), categoryText)) continue;
+        found.append({RecordScan::textOf(r.text(RecordScan::InfoField::Id)), InfoRecord::unpack(r.data())});
+    }
     CategoryEmployeeCount = int(found.size());
     // Each row shows the record found for the category: an ID that another category's record also
     // holds keeps this category's fields.
-    std::stable_sort(found.begin(), found.end(), [](const InfoRecord& a, const InfoRecord& b) {
-        return QString::compare(a.id.text(), b.id.text(), Qt::CaseInsensitive) < 0;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
     beginResetModel();
     rows_.clear();
     if (found.isEmpty()) {
         rows_ << emptyRow();
     } else {
-        for (const InfoRecord& r : found) rows_ << rowOf(r);
+        const NameIndex names;  // "Name.Dat" is read once, and only when there are rows
+        for (const auto& r : found) rows_ << rowOf(r.second, names);
         Renumber();
     }
     endResetModel();
