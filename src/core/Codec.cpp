@@ -5,6 +5,7 @@
 #include <QStringConverter>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace kestrow {
 
@@ -34,6 +35,17 @@ Iconv& toCp932() {
 Iconv& fromCp932() {
     static thread_local Iconv cd("UTF-8", "CP932");
     return cd;
+}
+
+// The UTF-8 form of one code page 932 character (one byte 0x80-0xFF, or a lead and a trail byte),
+// by its bytes as a number; length -1 until it is first converted.
+struct DecodedChar {
+    signed char length = -1;
+    char utf8[8];
+};
+DecodedChar* decodedChars() {
+    static thread_local std::unique_ptr<DecodedChar[]> table(new DecodedChar[0x10000]);
+    return table.get();
 }
 
 // Trail bytes of double-byte characters: 0x40-0x7E and 0x80-0xFC.
@@ -125,14 +137,21 @@ QString decode(const QByteArray& bytes) {
             continue;
         }
         const qsizetype len = lead ? 2 : 1;
-        cd.reset();
-        char buf[8];
-        char* in = const_cast<char*>(bytes.constData() + i);
-        size_t inLeft = static_cast<size_t>(len);
-        char* o = buf;
-        size_t outLeft = sizeof buf;
-        if (iconv(cd.get(), &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
-            out.append(buf, static_cast<qsizetype>(o - buf));
+        // Each character is converted on its own (the converter reset before it), so its UTF-8 form
+        // is kept for the next time it is met.
+        const unsigned key = lead ? (unsigned(b) << 8) | static_cast<unsigned char>(bytes.at(i + 1)) : b;
+        DecodedChar& piece = decodedChars()[key];
+        if (piece.length < 0) {
+            cd.reset();
+            char* in = const_cast<char*>(bytes.constData() + i);
+            size_t inLeft = static_cast<size_t>(len);
+            char* o = piece.utf8;
+            size_t outLeft = sizeof piece.utf8;
+            piece.length = iconv(cd.get(), &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1)
+                               ? static_cast<signed char>(o - piece.utf8)
+                               : 0;  // no form: nothing is shown
+        }
+        out.append(piece.utf8, piece.length);
         i += len;
     }
     return QString::fromUtf8(out);

@@ -89,14 +89,14 @@ bool IsRetired(const QString& idText) {
 QStringList CategoryIdList(const QString& category, bool leaveOutRetired) {
     // Read in place: only the ID, category and leaving-date fields are looked at.
     const QByteArray bytes = RecordFile::readWholeRecords(InfoFilePath(), InfoRecord::Size);
-    constexpr RecordScan::TextField leavingDate{129, 12};
     QStringList ids;
     QHash<QByteArrayView, bool> retired;  // by ID: the state of its first record
+    const RecordScan::TextMatcher inCategory(category);
     for (qsizetype at = 0; at < bytes.size(); at += InfoRecord::Size) {
         const Image r(bytes.constData() + at);
         const QByteArrayView id = r.text(RecordScan::InfoField::Id);
-        if (leaveOutRetired && !retired.contains(id)) retired.insert(id, r.text(leavingDate).size() >= 6);
-        if (RecordScan::textEquals(r.text(RecordScan::InfoField::Category), category)) ids.append(RecordScan::textOf(id));
+        if (leaveOutRetired && !retired.contains(id)) retired.insert(id, r.text(RecordScan::InfoField::LeavingDate).size() >= 6);
+        if (inCategory(r.text(RecordScan::InfoField::Category))) ids.append(RecordScan::textOf(id));
     }
     std::sort(ids.begin(), ids.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });

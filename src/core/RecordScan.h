@@ -16,6 +16,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kestrow {
 
@@ -31,10 +32,21 @@ struct TextField {
 namespace NameField {
 inline constexpr TextField Id{0, 3};
 inline constexpr TextField Name{4, 20};
+inline constexpr int TimeCardRegistered = 28 + 4;  // 32-bit
 }  // namespace NameField
 namespace InfoField {
 inline constexpr TextField Id{0, 3};
 inline constexpr TextField Category{4, 1};
+inline constexpr TextField PostalCode{6, 7};
+inline constexpr TextField Address{14, 60};
+inline constexpr TextField Telephone{75, 14};
+inline constexpr TextField BirthDate{90, 12};
+inline constexpr TextField YearEndAdjustment{103, 12};
+inline constexpr TextField EntryDate{116, 12};
+inline constexpr TextField LeavingDate{129, 12};
+inline constexpr int Dependants = 144;  // 32-bit
+inline constexpr TextField DependantNames{148, 60};
+inline constexpr TextField Remarks{209, 60};
 }  // namespace InfoField
 namespace PayField {
 inline constexpr TextField Category{0, 1};
@@ -96,6 +108,76 @@ inline bool textEquals(QByteArrayView bytes, const QString& text) {
     if (isAscii(bytes)) return QLatin1StringView(bytes.data(), bytes.size()) == text;
     return Codec::decode(QByteArray::fromRawData(bytes.data(), bytes.size())) == text;
 }
+
+// textEquals for one text against many fields.
+class TextMatcher {
+public:
+    explicit TextMatcher(const QString& text) : text_(text) {
+        bool ascii = true;
+        for (QChar c : text)
+            if (c.unicode() >= 0x80) ascii = false;
+        if (ascii) ascii_ = text.toLatin1();
+    }
+    bool operator()(QByteArrayView bytes) const {
+        if (isAscii(bytes)) return ascii_ && bytes == QByteArrayView(*ascii_);
+        return Codec::decode(QByteArray::fromRawData(bytes.data(), bytes.size())) == text_;
+    }
+
+private:
+    const QString& text_;
+    std::optional<QByteArray> ascii_;  // the text's bytes when it is ASCII
+};
+
+// An ID field's bytes (at most three) as one number of its bytes and its length; none for a longer
+// text, which no ID field holds.
+inline std::optional<uint32_t> idKey(QByteArrayView id) {
+    if (id.size() > 3) return std::nullopt;
+    uint32_t key = uint32_t(id.size()) << 24;
+    for (qsizetype i = 0; i < id.size(); ++i) key |= uint32_t(static_cast<unsigned char>(id[i])) << (8 * i);
+    return key;
+}
+
+// The first record of each ID of a file, by the bytes of its ID field (at most three bytes): the
+// offset of its image in the bytes read.
+class IdIndex {
+public:
+    IdIndex(const QByteArray& bytes, int recordSize, TextField id) {
+        const qsizetype count = bytes.size() / recordSize;
+        int bits = 4;
+        while ((qsizetype(1) << bits) < 2 * count) ++bits;
+        shift_ = 32 - bits;
+        slots_.assign(size_t(1) << bits, Slot{});
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype at = i * recordSize;
+            const auto key = idKey(Image(bytes.constData() + at).text(id));
+            if (!key) continue;  // cannot happen for a field of at most three bytes
+            Slot& s = slot(*key);
+            if (s.at < 0) s = Slot{*key, at};
+        }
+    }
+    // The offset of the first record whose ID field holds these bytes, or -1.
+    qsizetype find(QByteArrayView id) const {
+        const auto key = idKey(id);
+        if (!key) return -1;
+        return const_cast<IdIndex*>(this)->slot(*key).at;
+    }
+
+private:
+    struct Slot {
+        uint32_t key = 0;
+        qsizetype at = -1;
+    };
+    // The slot of the key, or the empty slot where it goes.
+    Slot& slot(uint32_t key) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = (key * 0x9E3779B1u) >> shift_;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.at < 0 || s.key == key) return s;
+        }
+    }
+    std::vector<Slot> slots_;
+    int shift_ = 28;
+};
 
 // The code page 932 form of a text to compare with fields; none for a text no field can hold.
 inline std::optional<QByteArray> keyOf(const QString& text) {
