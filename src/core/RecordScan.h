@@ -186,6 +186,14 @@ inline std::optional<QByteArray> keyOf(const QString& text) {
     return text.toLatin1();
 }
 
+// Asks for the start of the image `ahead` records on to be brought into the cache while this one is
+// looked at: a scan compares a few bytes of each record, so it waits on memory unless the records come
+// in ahead of it.
+inline void prefetchAhead(const QByteArray& bytes, qsizetype at, int recordSize, int ahead = 8) {
+    const qsizetype next = at + qsizetype(ahead) * recordSize;
+    if (next < bytes.size()) __builtin_prefetch(bytes.constData() + next);
+}
+
 // Whether `Pred` is asked about images rather than unpacked records of type T.
 template <class T, class Pred>
 inline constexpr bool TakesImage = !std::is_invocable_v<Pred&, const T&> && std::is_invocable_v<Pred&, Image>;
@@ -199,6 +207,7 @@ qsizetype indexOf(const QByteArray& bytes, Pred&& matches) {
     const qsizetype count = bytes.size() / T::Size;
     for (qsizetype i = 0; i < count; ++i) {
         const char* p = base + i * T::Size;
+        prefetchAhead(bytes, i * T::Size, T::Size);
         if constexpr (TakesImage<T, Pred>) {
             if (matches(Image(p))) return i;
         } else {

@@ -48,22 +48,23 @@ int32_t fieldAmount(QByteArrayView v) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-// PeriodIncludes for the month texts of a file, each distinct text decided once.
+// PeriodIncludes for the month texts of a file, each distinct text (at most six bytes) decided once.
 class PeriodFilter {
 public:
     explicit PeriodFilter(const QString& periodText) : period_(periodText) {}
     bool includes(QByteArrayView month) {
-        for (const auto& [bytes, in] : seen_)
-            if (bytes == month) return in;
-        const QByteArray bytes = month.toByteArray();
-        const bool in = TotalsModel::PeriodIncludes(period_, bytes);
-        seen_.emplace_back(bytes, in);
+        uint64_t key = uint64_t(month.size()) << 56;
+        for (qsizetype i = 0; i < month.size(); ++i) key |= uint64_t(static_cast<unsigned char>(month[i])) << (8 * i);
+        for (const auto& [k, in] : seen_)
+            if (k == key) return in;
+        const bool in = TotalsModel::PeriodIncludes(period_, month.toByteArray());
+        seen_.emplace_back(key, in);
         return in;
     }
 
 private:
     const QString& period_;
-    std::vector<std::pair<QByteArray, bool>> seen_;
+    std::vector<std::pair<uint64_t, bool>> seen_;
 };
 
 }  // namespace
