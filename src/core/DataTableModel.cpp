@@ -444,7 +444,8 @@ void DataTableModel::ResetGrid() {
         col.work = QByteArray();
         col.employeeId.clear();
         col.employeeHeading.clear();
-        for (int r = 1; r < rowCount_; ++r) col.cells[r] = QString();
+        for (int r = 1; r < rowCount_; ++r)
+            if (!col.cells.at(r).isNull()) col.cells[r] = QString();
         col.blank = true;
     }
 }
@@ -542,6 +543,8 @@ void DataTableModel::LoadMonthTable() {
         RecordScan::prefetchAhead(pay, at, PayRecord::Size);
         if (!Matches(StrView(p, PayMonth, 6), month)) continue;
         if (!all && !Matches(StrView(p, PayCategory, 1), category)) continue;
+        // The whole record is read for the sums: its lines are asked for together.
+        for (int line = 64; line < PayRecord::Size; line += 64) __builtin_prefetch(p + line);
         Column col(rowCount_);
         col.cells[0] = IdText(IntAt(p, PayId));
         col.fromPay(pay, at);

@@ -189,7 +189,7 @@ inline std::optional<QByteArray> keyOf(const QString& text) {
 // Asks for the start of the image `ahead` records on to be brought into the cache while this one is
 // looked at: a scan compares a few bytes of each record, so it waits on memory unless the records come
 // in ahead of it.
-inline void prefetchAhead(const QByteArray& bytes, qsizetype at, int recordSize, int ahead = 8) {
+inline void prefetchAhead(const QByteArray& bytes, qsizetype at, int recordSize, int ahead = 16) {
     const qsizetype next = at + qsizetype(ahead) * recordSize;
     if (next < bytes.size()) __builtin_prefetch(bytes.constData() + next);
 }
