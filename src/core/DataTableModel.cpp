@@ -526,6 +526,20 @@ void DataTableModel::LoadMonthTable() {
     Batch b(*this);
     BusyScope busy(*this);
     YearText = panel.year.left(4);
+    // Cleared columns that go are used again for the new ones, as they are when new but for row 0.
+    std::vector<Column> spare;
+    for (int c = ColCount() - 1; c >= 2; --c) {
+        Column& col = cols_[c];
+        if (col.blank && col.cells.size() == rowCount_ && col.employeeId.isEmpty() && col.employeeHeading.isEmpty())
+            spare.push_back(std::move(col));
+    }
+    const auto newColumn = [&] {
+        if (spare.empty()) return Column(rowCount_);
+        Column col = std::move(spare.back());
+        spare.pop_back();
+        col.payAt = col.workAt = 0;
+        return col;
+    };
     SetColCount(2);
     SetCell(1, 0, QString());
 
@@ -545,7 +559,7 @@ void DataTableModel::LoadMonthTable() {
         if (!all && !Matches(StrView(p, PayCategory, 1), category)) continue;
         // The whole record is read for the sums: its lines are asked for together.
         for (int line = 64; line < PayRecord::Size; line += 64) __builtin_prefetch(p + line);
-        Column col(rowCount_);
+        Column col = newColumn();
         col.cells[0] = IdText(IntAt(p, PayId));
         col.fromPay(pay, at);
         taken.append(std::move(col));
