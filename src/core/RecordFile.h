@@ -71,8 +71,6 @@ std::optional<T> findFirst(const QString& path, Pred&& matches) {
     return T::unpack(bytes.constData() + at * T::Size);
 }
 
-// ---- Writing ---------------------------------------------------------------------------------------
-
 // Saves `record`: over the first record that matches (after the OK/Cancel question `confirmation`
 // when it is not empty; Cancel writes nothing) or at the end. After the question the file is read
 // again and the record found again, since another program may have changed the file while the
