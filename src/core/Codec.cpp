@@ -5,6 +5,9 @@
 #include <QStringConverter>
 #include <cerrno>
 #include <iconv.h>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace kestrow {
 
@@ -34,6 +37,17 @@ Iconv& toCp932() {
 Iconv& fromCp932() {
     static thread_local Iconv cd("UTF-8", "CP932");
     return cd;
+}
+
+// The UTF-16 form of one code page 932 character (one byte 0x80-0xFF, or a lead and a trail byte),
+// by its bytes as a number; length -1 until it is first converted.
+struct DecodedChar {
+    signed char length = -1;
+    QChar utf16[4];
+};
+DecodedChar* decodedChars() {
+    static thread_local std::unique_ptr<DecodedChar[]> table(new DecodedChar[0x10000]);
+    return table.get();
 }
 
 // Trail bytes of double-byte characters: 0x40-0x7E and 0x80-0xFC.
@@ -105,13 +119,13 @@ QByteArray encode(const QString& text) {
 QString decode(const QByteArray& bytes) {
     Iconv& cd = fromCp932();
     if (!cd.ok()) throw EncodingError(QStringLiteral("CP932 の変換が使えません"));
-    QByteArray out;
-    out.reserve(bytes.size() * 3);
+    QString out;
+    out.reserve(bytes.size());
     qsizetype i = 0;
     while (i < bytes.size()) {
         const unsigned char b = static_cast<unsigned char>(bytes.at(i));
         if (b < 0x80) {
-            out.append(static_cast<char>(b));
+            out.append(QChar(b));
             ++i;
             continue;
         }
@@ -125,17 +139,35 @@ QString decode(const QByteArray& bytes) {
             continue;
         }
         const qsizetype len = lead ? 2 : 1;
-        cd.reset();
-        char buf[8];
-        char* in = const_cast<char*>(bytes.constData() + i);
-        size_t inLeft = static_cast<size_t>(len);
-        char* o = buf;
-        size_t outLeft = sizeof buf;
-        if (iconv(cd.get(), &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
-            out.append(buf, static_cast<qsizetype>(o - buf));
+        // Each character is converted on its own (the converter reset before it), so its form is
+        // kept for the next time it is met.
+        const unsigned key = lead ? (unsigned(b) << 8) | static_cast<unsigned char>(bytes.at(i + 1)) : b;
+        DecodedChar& piece = decodedChars()[key];
+        if (piece.length < 0) {
+            cd.reset();
+            char buf[8];
+            char* in = const_cast<char*>(bytes.constData() + i);
+            size_t inLeft = static_cast<size_t>(len);
+            char* o = buf;
+            size_t outLeft = sizeof buf;
+            // No form: nothing is shown.
+            const QString converted = iconv(cd.get(), &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1)
+                                          ? QString::fromUtf8(buf, static_cast<qsizetype>(o - buf))
+                                          : QString();
+            const qsizetype units = std::min<qsizetype>(converted.size(), std::size(piece.utf16));
+            std::copy_n(converted.constData(), units, piece.utf16);
+            piece.length = static_cast<signed char>(units);
+        }
+        out.append(piece.utf16, piece.length);
         i += len;
     }
-    return QString::fromUtf8(out);
+    if (out.isEmpty()) {
+        // No characters: the same empty text as a conversion of the bytes kept would give.
+        QByteArray none;
+        none.reserve(bytes.size() * 3);
+        return QString::fromUtf8(none);
+    }
+    return out;
 }
 
 int byteLength(const QString& text) { return static_cast<int>(encode(text).size()); }

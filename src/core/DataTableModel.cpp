@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "RecordScan.h"
 #include "Records.h"
 #include "SettingKeys.h"
 #include "TextFormats.h"
@@ -93,21 +94,33 @@ QString PayValue(const char* image, int k) { return FieldText(image, PayValues +
 // Whole yen of value k of a pay record image for the totals, read in place as TotalAmount reads the
 // field's text (leading blanks ignored, digits and separators, a leading minus).
 int32_t PayFieldAmount(const char* image, int k) {
-    QByteArrayView v = StrView(image, PayValues + PayValueStride * (k - 1), 14);
-    while (!v.isEmpty() && v.front() == ' ') v = v.sliced(1);
+    const char* field = image + PayValues + PayValueStride * (k - 1);
+    const int n = std::min<int>(static_cast<unsigned char>(field[0]), 14);
+    const char* s = field + 1;
+    const char* const end = s + n;
+    while (s < end && *s == ' ') ++s;
     int64_t value = 0;
     bool digits = false;
-    for (char c : v) {
-        if (static_cast<unsigned char>(c) >= 0x80) return TotalAmount(PayValue(image, k));
-        if (c >= '0' && c <= '9') {
+    for (const char* q = s; q < end; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c >= 0x80) return TotalAmount(PayValue(image, k));
+        const unsigned d = c - unsigned('0');
+        if (d < 10) {
             digits = true;
-            value = value * 10 + (c - '0');
+            value = value * 10 + d;
             if (value > INT32_MAX) return TotalAmount(PayValue(image, k));
         }
     }
-    const bool negative = v.startsWith('-');
-    if (!digits) return negative && v.size() > 1 ? TotalAmount(PayValue(image, k)) : 0;
+    const bool negative = s < end && *s == '-';
+    if (!digits) return negative && end - s > 1 ? TotalAmount(PayValue(image, k)) : 0;
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+// The three-digit ID text of an ID number, as FormatId3 gives it.
+QString IdText(int32_t id) {
+    if (id < 0 || id > 999) return FormatId3(id);
+    const char16_t digits[3] = {char16_t(u'0' + id / 100), char16_t(u'0' + id / 10 % 10), char16_t(u'0' + id % 10)};
+    return QString(reinterpret_cast<const QChar*>(digits), 3);
 }
 
 // The code page 932 form of a text compared with a record field; none for a text no record holds.
@@ -147,22 +160,21 @@ std::optional<quint32> IdKey(const QString& idText) {
 }
 
 // Names of "Name.Dat" by ID text, the first record of an ID winning (as the name look-up finds it).
-using NameIndex = QHash<quint32, QString>;
+struct NameIndex {
+    QByteArray bytes;
+    RecordScan::IdIndex first;
+};
 NameIndex ReadNames() {
-    const QByteArray bytes = RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size);
-    NameIndex names;
-    names.reserve(bytes.size() / NameRecord::Size);
-    for (qsizetype at = 0; at < bytes.size(); at += NameRecord::Size) {
-        const char* p = bytes.constData() + at;
-        const quint32 id = *IdKey(StrView(p, 0, 3));
-        if (!names.contains(id)) names.insert(id, FieldText(p, 4, 20));
-    }
-    return names;
+    QByteArray bytes = RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size);
+    RecordScan::IdIndex first(bytes, NameRecord::Size, RecordScan::NameField::Id);
+    return {std::move(bytes), std::move(first)};
 }
 
 QString NameOf(const NameIndex& names, const QString& idText) {
-    const auto key = IdKey(idText);
-    return key ? names.value(*key) : QString();
+    const auto key = KeyBytes(idText);
+    if (!key) return QString();
+    const qsizetype at = names.first.find(QByteArrayView(*key));
+    return at < 0 ? QString() : FieldText(names.bytes.constData() + at, 4, 20);
 }
 
 // The first work-day record of each ID text for one month text: the offset of its image.
@@ -190,6 +202,8 @@ std::optional<qsizetype> WorkOf(const WorkIndex& index, const QString& idText) {
 int CompareText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
 
 void SortIds(QStringList& ids) {
+    const auto less = [](const QString& a, const QString& b) { return CompareText(a, b) < 0; };
+    if (std::is_sorted(ids.begin(), ids.end(), less)) return;  // the file is often in ID order
     std::stable_sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
 }
 
@@ -236,18 +250,21 @@ QString DataTableModel::Column::get(int row) const {
 
 void DataTableModel::Column::set(int row, const QString& text) {
     cells[row] = text;
+    if (row > 0) blank = false;
     if (row < 64) lazy &= ~(quint64(1) << row);
 }
 
 void DataTableModel::Column::fromPay(const QByteArray& file, qsizetype at) {
     pay = file;
     payAt = at;
+    blank = false;
     for (int r = 1; r <= PayRecord::ValueCount && r < cells.size(); ++r) lazy |= quint64(1) << r;
 }
 
 void DataTableModel::Column::fromWork(const QByteArray& file, qsizetype at) {
     work = file;
     workAt = at;
+    blank = false;
     for (int r = 28; r <= 31 && r < cells.size(); ++r) lazy |= quint64(1) << r;
 }
 
@@ -421,12 +438,15 @@ void DataTableModel::ResetGrid() {
     }
     for (int c = 1; c < ColCount(); ++c) {
         Column& col = cols_[c];
+        if (col.blank && col.employeeId.isEmpty() && col.employeeHeading.isEmpty()) continue;  // cleared already
         col.lazy = 0;
         col.pay = QByteArray();
         col.work = QByteArray();
         col.employeeId.clear();
         col.employeeHeading.clear();
-        for (int r = 1; r < rowCount_; ++r) col.cells[r] = QString();
+        for (int r = 1; r < rowCount_; ++r)
+            if (!col.cells.at(r).isNull()) col.cells[r] = QString();
+        col.blank = true;
     }
 }
 
@@ -506,6 +526,20 @@ void DataTableModel::LoadMonthTable() {
     Batch b(*this);
     BusyScope busy(*this);
     YearText = panel.year.left(4);
+    // Cleared columns that go are used again for the new ones, as they are when new but for row 0.
+    std::vector<Column> spare;
+    for (int c = ColCount() - 1; c >= 2; --c) {
+        Column& col = cols_[c];
+        if (col.blank && col.cells.size() == rowCount_ && col.employeeId.isEmpty() && col.employeeHeading.isEmpty())
+            spare.push_back(std::move(col));
+    }
+    const auto newColumn = [&] {
+        if (spare.empty()) return Column(rowCount_);
+        Column col = std::move(spare.back());
+        spare.pop_back();
+        col.payAt = col.workAt = 0;
+        return col;
+    };
     SetColCount(2);
     SetCell(1, 0, QString());
 
@@ -514,15 +548,19 @@ void DataTableModel::LoadMonthTable() {
     const bool all = !panel.categoryShown;
     const QByteArray pay = ReadPayFile(YearText);
     QList<Column> taken;
+    taken.reserve(pay.size() / PayRecord::Size / 12 + 16);  // about one record of a month per employee
     // The total column's sums of rows 1 to 26, added while each record is at hand.
     const int sumRows = std::min(26, rowCount_ - 1);
     std::vector<int64_t> sums(static_cast<size_t>(std::max(sumRows, 0)) + 1, 0);
     for (qsizetype at = 0; at < pay.size(); at += PayRecord::Size) {
         const char* p = pay.constData() + at;
+        RecordScan::prefetchAhead(pay, at, PayRecord::Size);
         if (!Matches(StrView(p, PayMonth, 6), month)) continue;
         if (!all && !Matches(StrView(p, PayCategory, 1), category)) continue;
-        Column col(rowCount_);
-        col.cells[0] = FormatId3(IntAt(p, PayId));
+        // The whole record is read for the sums: its lines are asked for together.
+        for (int line = 64; line < PayRecord::Size; line += 64) __builtin_prefetch(p + line);
+        Column col = newColumn();
+        col.cells[0] = IdText(IntAt(p, PayId));
         col.fromPay(pay, at);
         taken.append(std::move(col));
         for (int r = 1; r <= sumRows; ++r) sums[r] += PayFieldAmount(p, r);

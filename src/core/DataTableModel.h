@@ -197,6 +197,7 @@ private:
         qsizetype workAt = 0;
         QString employeeId;       // the employee the column was built from, and
         QString employeeHeading;  // its heading then
+        bool blank = true;        // rows 1 and below hold no text and read nothing from a record
 
         explicit Column(int rows = 0) : cells(rows) {}
         QString get(int row) const;

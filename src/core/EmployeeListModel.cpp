@@ -5,38 +5,57 @@
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "RecordScan.h"
 #include "Records.h"
 #include "TextFormats.h"
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace kestrow {
 
 namespace {
 
-QStringList emptyRow() {
-    QStringList row;
-    for (int c = 0; c < EmployeeListModel::ColumnCount; ++c) row << QString();
-    return row;
-}
-
-QStringList rowOf(const InfoRecord& r) {
-    const QString id = r.id.text();
-    return {QString(), id, LookupEmployeeName(id), QString::number(r.dependants), r.telephone.text(),
-            r.birthDate.text(), r.postalCode.text(), r.address.text(), r.yearEndAdjustment.text(),
-            r.entryDate.text(), r.leavingDate.text(), r.dependantNames.text(), r.remarks.text()};
-}
+// The text fields of columns 4 to 12 of a record of "Info.dat".
+constexpr RecordScan::TextField InfoColumns[] = {
+    RecordScan::InfoField::Telephone,      RecordScan::InfoField::BirthDate,         RecordScan::InfoField::PostalCode,
+    RecordScan::InfoField::Address,        RecordScan::InfoField::YearEndAdjustment, RecordScan::InfoField::EntryDate,
+    RecordScan::InfoField::LeavingDate,    RecordScan::InfoField::DependantNames,    RecordScan::InfoField::Remarks};
 
 }  // namespace
 
-EmployeeListModel::EmployeeListModel(QObject* parent) : QAbstractTableModel(parent) { rows_ << emptyRow(); }
+EmployeeListModel::EmployeeListModel(QObject* parent) : QAbstractTableModel(parent) { rows_ << Row(); }
 
 int EmployeeListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int EmployeeListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+QString EmployeeListModel::Text(const Row& row, int column) const {
+    if (column == 0) return row.number;
+    if (row.info < 0 || column < 0 || column >= ColumnCount) return {};
+    const RecordScan::Image r(info_.constData() + row.info);
+    switch (column) {
+    case 1: return RecordScan::textOf(r.text(RecordScan::InfoField::Id));
+    case 2:
+        if (row.name < 0) return {};
+        return RecordScan::textOf(RecordScan::Image(names_.constData() + row.name).text(RecordScan::NameField::Name));
+    case 3: return QString::number(r.int32(RecordScan::InfoField::Dependants));
+    default: return RecordScan::textOf(r.text(InfoColumns[column - 4]));
+    }
+}
+
+QStringList EmployeeListModel::Texts(const Row& row) const {
+    QStringList texts;
+    texts.reserve(ColumnCount);
+    for (int c = 0; c < ColumnCount; ++c) texts << Text(row, c);
+    return texts;
+}
+
 QVariant EmployeeListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
-    if (role == Qt::DisplayRole) return rows_.at(index.row()).at(index.column());
+    if (role == Qt::DisplayRole) return Text(rows_.at(index.row()), index.column());
     if (role == Qt::TextAlignmentRole) {
         // "氏名", "住所" and "備考" read from the left; every other cell is centred.
         const int c = index.column();
@@ -49,7 +68,7 @@ QVariant EmployeeListModel::data(const QModelIndex& index, int role) const {
 QVariant EmployeeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal) return section >= 0 && section < ColumnCount ? Headings().at(section) : QString();
-    return section >= 0 && section < rows_.size() ? rows_.at(section).at(0) : QString();
+    return section >= 0 && section < rows_.size() ? rows_.at(section).number : QString();
 }
 
 QStringList EmployeeListModel::Headings() {
@@ -64,13 +83,12 @@ QString EmployeeListModel::Cell(int column, int gridRow) const {
     if (column < 0 || column >= ColumnCount) return {};
     if (gridRow == 0) return Headings().at(column);
     if (gridRow < 1 || gridRow > rows_.size()) return {};
-    return rows_.at(gridRow - 1).at(column);
+    return Text(rows_.at(gridRow - 1), column);
 }
 
 void EmployeeListModel::ReloadList(const QString& categoryText) {
     beginResetModel();
-    for (QStringList& row : rows_)
-        for (int c = 1; c < ColumnCount; ++c) row[c].clear();
+    for (Row& row : rows_) row.info = row.name = -1;
     endResetModel();
     if (!FilterIntegerText(categoryText).isEmpty()) LoadList(categoryText);
 }
@@ -78,34 +96,59 @@ void EmployeeListModel::ReloadList(const QString& categoryText) {
 void EmployeeListModel::LoadList(const QString& categoryText) {
     CategoryEmployeeCount = 0;
     if (!FileUtil::existsIn(DataDir, InfoFileName)) return;
-    QList<InfoRecord> found;
-    for (const InfoRecord& r : RecordFile::readAll<InfoRecord>(InfoFilePath()))
-        if (r.category.text() == categoryText) found << r;
+    const QByteArray info = RecordFile::readWholeRecords(InfoFilePath(), InfoRecord::Size);
+    QList<std::pair<QString, qsizetype>> found;  // the ID text the rows are sorted by, and the record
+    const RecordScan::TextMatcher inCategory(categoryText);
+    for (qsizetype at = 0; at < info.size(); at += InfoRecord::Size) {
+        const RecordScan::Image r(info.constData() + at);
+        if (!inCategory(r.text(RecordScan::InfoField::Category))) continue;
+        found.append({RecordScan::textOf(r.text(RecordScan::InfoField::Id)), at});
+    }
     CategoryEmployeeCount = int(found.size());
     // Each row shows the record found for the category: an ID that another category's record also
     // holds keeps this category's fields.
-    std::stable_sort(found.begin(), found.end(), [](const InfoRecord& a, const InfoRecord& b) {
-        return QString::compare(a.id.text(), b.id.text(), Qt::CaseInsensitive) < 0;
-    });
+    const auto byId = [](const auto& a, const auto& b) { return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0; };
+    if (!std::is_sorted(found.begin(), found.end(), byId)) std::stable_sort(found.begin(), found.end(), byId);
     beginResetModel();
     rows_.clear();
     if (found.isEmpty()) {
-        rows_ << emptyRow();
+        rows_ << Row();
     } else {
-        for (const InfoRecord& r : found) rows_ << rowOf(r);
+        info_ = info;
+        // "Name.Dat" is read once, and only when there are rows. Each row's name is that of the
+        // first record of its ID, as the name look-up finds it.
+        names_ = RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size);
+        const RecordScan::IdIndex firstName(names_, NameRecord::Size, RecordScan::NameField::Id);
+        rows_.reserve(found.size());
+        for (const auto& [id, at] : found) {
+            Row row;
+            row.info = at;
+            // The flags of the name look-up end as the last row's look-up leaves them.
+            EmployeeFound = false;
+            QlbRegistered = false;
+            if (const auto key = RecordScan::keyOf(id)) {
+                row.name = firstName.find(QByteArrayView(*key));
+                if (row.name >= 0) {
+                    EmployeeFound = true;
+                    const RecordScan::Image n(names_.constData() + row.name);
+                    QlbRegistered = n.int32(RecordScan::NameField::TimeCardRegistered) != 0;
+                }
+            }
+            rows_ << row;
+        }
         Renumber();
     }
     endResetModel();
 }
 
 void EmployeeListModel::Renumber() {
-    for (qsizetype i = 0; i < rows_.size(); ++i) rows_[i][0] = QString::number(i + 1);
+    for (qsizetype i = 0; i < rows_.size(); ++i) rows_[i].number = QString::number(i + 1);
 }
 
 void EmployeeListModel::RemoveRow(int gridRow) {
     if (rows_.size() == 1) {
         beginResetModel();
-        rows_[0] = emptyRow();
+        rows_[0] = Row();
         endResetModel();
         return;
     }
@@ -119,7 +162,7 @@ void EmployeeListModel::RemoveRow(int gridRow) {
 QList<QStringList> EmployeeListModel::CsvRows() const {
     QList<QStringList> out;
     out << Headings();
-    out << rows_;
+    for (const Row& row : rows_) out << Texts(row);
     return out;
 }
 

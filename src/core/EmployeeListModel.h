@@ -7,6 +7,7 @@
 // model row r - 1) and the heading row is the horizontal header; the row numbers of grid column 0
 // are also the vertical header.
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,9 +52,19 @@ public:
     QList<QStringList> CsvRows() const;
 
 private:
+    // A data row: its number and where its texts are read from when shown (the cells are made from
+    // the records as they were loaded, only when asked for).
+    struct Row {
+        QString number;       // column 0
+        qsizetype info = -1;  // offset of its record in info_; -1: columns 1 to 12 are empty
+        qsizetype name = -1;  // offset of its ID's record in names_; -1: no name
+    };
+    QString Text(const Row& row, int column) const;
+    QStringList Texts(const Row& row) const;
     void Renumber();
-
-    QList<QStringList> rows_;  // data rows, 13 cells each
+    QList<Row> rows_;
+    QByteArray info_;  // "Info.dat" and "Name.Dat" as the list was loaded
+    QByteArray names_;
 };
 
 // Printing the list in two passes: pass 1 prints columns 0 to 7, pass 2 columns 0, 1, 2 and 8 to 12;

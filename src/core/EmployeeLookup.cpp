@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "RecordScan.h"
 #include "Records.h"
 
 #include <QHash>
@@ -16,10 +17,13 @@ namespace kestrow {
 namespace {
 
 
+using RecordScan::Image;
+
 std::optional<InfoRecord> findInfo(const QString& idText) {
-    const auto id = Codec::tryEncode(idText);
+    const auto id = RecordScan::keyOf(idText);
     if (!id) return std::nullopt;
-    return RecordFile::findFirst<InfoRecord>(InfoFilePath(), [&](const InfoRecord& r) { return r.id.bytes == *id; });
+    return RecordFile::findFirst<InfoRecord>(InfoFilePath(),
+                                             [&](Image r) { return r.textIs(RecordScan::InfoField::Id, *id); });
 }
 
 }  // namespace
@@ -27,9 +31,10 @@ std::optional<InfoRecord> findInfo(const QString& idText) {
 QString LookupEmployeeName(const QString& idText) {
     EmployeeFound = false;
     QlbRegistered = false;
-    const auto id = Codec::tryEncode(idText);
+    const auto id = RecordScan::keyOf(idText);
     if (!id) return {};
-    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.id.bytes == *id; });
+    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(),
+                                                     [&](Image n) { return n.textIs(RecordScan::NameField::Id, *id); });
     if (!r) return {};
     EmployeeFound = true;
     QlbRegistered = r->timeCardRegistered != 0;
@@ -37,9 +42,10 @@ QString LookupEmployeeName(const QString& idText) {
 }
 
 QString LookupEmployeeId(const QString& name) {
-    const auto key = Codec::tryEncode(name);
+    const auto key = RecordScan::keyOf(name);
     if (!key) return {};
-    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(), [&](const NameRecord& n) { return n.name.bytes == *key; });
+    const auto r = RecordFile::findFirst<NameRecord>(NameFilePath(),
+                                                     [&](Image n) { return n.textIs(RecordScan::NameField::Name, *key); });
     return r ? r->id.text() : QString();
 }
 
@@ -55,11 +61,24 @@ QString LookupDependants(const QString& idText) {
 }
 
 QString LookupHourlyWage(const QString& idText) {
-    const QByteArray save = QByteArrayLiteral("Save");
-    // The ID text is converted for each record compared, so a file without records raises nothing.
-    const auto r = RecordFile::findFirst<PayRecord>(
-        KestrowDatPath(), [&](const PayRecord& p) { return p.id == IdNumber(idText) && p.month.bytes == save; });
+    const auto r = FindFixedPay(idText);
     return r ? r->year.text() : QString();
+}
+
+std::optional<FixedPayRecord> FindFixedPay(const QString& idText) {
+    // The ID text is converted when the first record is compared, so a file without records raises
+    // nothing.
+    std::optional<int32_t> id;
+    return RecordFile::findFirst<PayRecord>(KestrowDatPath(), [&](Image p) {
+        if (!id) id = IdNumber(idText);
+        return p.int32(RecordScan::PayField::Id) == *id && p.textIs(RecordScan::PayField::Month, "Save");
+    });
+}
+
+std::optional<PayRecord> FindStoredPay(const QString& yearText, int32_t id, const Str<6>& month) {
+    return RecordFile::findFirst<PayRecord>(PayFilePath(yearText), [&](Image p) {
+        return p.int32(RecordScan::PayField::Id) == id && p.textIs(RecordScan::PayField::Month, month.bytes);
+    });
 }
 
 bool IsRetired(const QString& idText) {
@@ -68,7 +87,28 @@ bool IsRetired(const QString& idText) {
 }
 
 QStringList CategoryIdList(const QString& category, bool leaveOutRetired) {
-    return CategoryIdList(RecordFile::readAll<InfoRecord>(InfoFilePath()), category, leaveOutRetired);
+    // Read in place: only the ID, category and leaving-date fields are looked at.
+    const QByteArray bytes = RecordFile::readWholeRecords(InfoFilePath(), InfoRecord::Size);
+    QStringList ids;
+    QHash<QByteArrayView, bool> retired;  // by ID: the state of its first record
+    const RecordScan::TextMatcher inCategory(category);
+    for (qsizetype at = 0; at < bytes.size(); at += InfoRecord::Size) {
+        const Image r(bytes.constData() + at);
+        const QByteArrayView id = r.text(RecordScan::InfoField::Id);
+        if (leaveOutRetired && !retired.contains(id)) retired.insert(id, r.text(RecordScan::InfoField::LeavingDate).size() >= 6);
+        if (inCategory(r.text(RecordScan::InfoField::Category))) ids.append(RecordScan::textOf(id));
+    }
+    std::sort(ids.begin(), ids.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    if (leaveOutRetired) {
+        QStringList kept;
+        for (const QString& id : ids) {
+            const QByteArray key = Codec::tryEncode(id).value_or(QByteArray());
+            if (!retired.value(QByteArrayView(key), false)) kept.append(id);
+        }
+        ids = kept;
+    }
+    return ids;
 }
 
 QStringList CategoryIdList(const QList<InfoRecord>& records, const QString& category, bool leaveOutRetired) {

@@ -12,6 +12,7 @@
 // that ends in a part of a record replaces that part). Deleting rewrites the whole file beside the
 // old one and renames it over it, so a failure leaves the old file whole. I/O failures throw IoError.
 #include "Errors.h"
+#include "RecordScan.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,6 +36,10 @@ void rewrite(const QString& path, const QByteArray& content);
 // Asks the OK/Cancel question; true without asking when the text is empty.
 bool confirmOverwrite(const QString& confirmation);
 
+// ---- Reading and searching ----------------------------------------------------------------------
+// findIndex and findFirst take a predicate on the unpacked record (const T&) or on the record image
+// in place (RecordScan::Image, see RecordScan.h); the latter unpacks only the record found.
+
 template <class T>
 QList<T> readAll(const QString& path) {
     const QByteArray bytes = readWholeRecords(path, T::Size);
@@ -55,15 +60,15 @@ qsizetype indexIn(const QList<T>& records, Pred&& matches) {
 // Index of the first record of the file that matches, or -1.
 template <class T, class Pred>
 qsizetype findIndex(const QString& path, Pred&& matches) {
-    return indexIn(readAll<T>(path), matches);
+    return RecordScan::indexOf<T>(readWholeRecords(path, T::Size), matches);
 }
 
 template <class T, class Pred>
 std::optional<T> findFirst(const QString& path, Pred&& matches) {
-    const QList<T> records = readAll<T>(path);
-    for (const T& r : records)
-        if (matches(r)) return r;
-    return std::nullopt;
+    const QByteArray bytes = readWholeRecords(path, T::Size);
+    const qsizetype at = RecordScan::indexOf<T>(bytes, matches);
+    if (at < 0) return std::nullopt;
+    return T::unpack(bytes.constData() + at * T::Size);
 }
 
 // Saves `record`: over the first record that matches (after the OK/Cancel question `confirmation`

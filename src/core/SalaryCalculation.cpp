@@ -217,9 +217,13 @@ void OnPreviousMonthChosen(SalaryForm& form) {
     YearText = form.yearText.left(4);
     Str<6> month;
     month.setText(form.previousMonthText);
-    const std::optional<PayRecord> found = RecordFile::findFirst<PayRecord>(
-        PayFilePath(YearText),
-        [&](const PayRecord& r) { return r.month == month && r.id == IdNumber(form.idText); });
+    // The ID text is converted when a record of the month is first met.
+    std::optional<int32_t> id;
+    const std::optional<PayRecord> found = RecordFile::findFirst<PayRecord>(PayFilePath(YearText), [&](RecordScan::Image r) {
+        if (!r.textIs(RecordScan::PayField::Month, month.bytes)) return false;
+        if (!id) id = IdNumber(form.idText);
+        return r.int32(RecordScan::PayField::Id) == *id;
+    });
     QString v;
     if (found) {
         v = found->value(TaxableAmount);

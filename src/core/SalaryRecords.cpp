@@ -167,7 +167,9 @@ bool LoadCheckStates(SalaryForm& form) {
     const int32_t id = ParseAmount(form.idText);
     const Str<4> chk = str<4>(QStringLiteral("Chk"));
     const std::optional<CheckStateRecord> found = RecordFile::findFirst<PayRecord>(
-        KestrowDatPath(), [&](const PayRecord& r) { return r.id == id && r.year == chk; });
+        KestrowDatPath(), [&](RecordScan::Image r) {
+            return r.int32(RecordScan::PayField::Id) == id && r.textIs(RecordScan::PayField::Year, chk.bytes);
+        });
     if (!found) return false;
     const auto one = [&](int k) { return found->value(k) == QStringLiteral("1"); };
     SalaryChecks& c = form.checks;
@@ -204,11 +206,15 @@ void LoadWorkRecord(SalaryForm& form) {
     const QString previousYear = m == 1 ? QString::number(y - 1) : QString::number(y);
     const Str<6> previousMonth = str<6>(QString::number(m == 1 ? 12 : m - 1));
     const std::optional<WorkRecord> previous = RecordFile::findFirst<WorkRecord>(
-        WorkFilePath(previousYear), [&](const WorkRecord& r) { return r.month == previousMonth && r.id == id; });
+        WorkFilePath(previousYear), [&](RecordScan::Image r) {
+            return r.textIs(RecordScan::WorkField::Month, previousMonth.bytes) && r.textIs(RecordScan::WorkField::Id, id.bytes);
+        });
     if (previous) form.field(PaidLeaveYear) = previous->paidLeaveYear.text();
     const Str<6> month = str<6>(form.monthText);
     const std::optional<WorkRecord> current = RecordFile::findFirst<WorkRecord>(
-        WorkFilePath(YearText), [&](const WorkRecord& r) { return r.month == month && r.id == id; });
+        WorkFilePath(YearText), [&](RecordScan::Image r) {
+            return r.textIs(RecordScan::WorkField::Month, month.bytes) && r.textIs(RecordScan::WorkField::Id, id.bytes);
+        });
     if (current) {
         form.field(DaysWorked) = current->daysWorked.text();
         form.field(DaysAbsent) = current->daysAbsent.text();
@@ -222,7 +228,10 @@ void LoadRHRecord(SalaryForm& form) {
     const Str<6> month = str<6>(form.monthText);
     const Str<4> year = str<4>(YearText);
     const std::optional<RHRecord> found = RecordFile::findFirst<RHRecord>(
-        RHFilePath(YearText), [&](const RHRecord& r) { return r.month == month && r.year == year && r.id == id; });
+        RHFilePath(YearText), [&](RecordScan::Image r) {
+            return r.textIs(RecordScan::RHField::Month, month.bytes) && r.textIs(RecordScan::RHField::Year, year.bytes) &&
+                   r.textIs(RecordScan::RHField::Id, id.bytes);
+        });
     if (!found) {
         form.labourDataMissing = true;
         return;

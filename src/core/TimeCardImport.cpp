@@ -37,12 +37,12 @@ namespace {
 std::optional<std::pair<int, QlbRecord>> find(const QString& idText, int year, int month) {
     if (!Codec::canEncode(idText)) return std::nullopt;
     const QByteArray id = Codec::encode(idText);
-    const QList<QlbRecord> records = RecordFile::readAll<QlbRecord>(QlbFileName(year));
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QlbRecord& r = records.at(i);
-        if (r.id.bytes == id && r.month == month) return std::pair{static_cast<int>(i), r};
-    }
-    return std::nullopt;
+    const QByteArray bytes = RecordFile::readWholeRecords(QlbFileName(year), QlbRecord::Size);
+    constexpr RecordScan::TextField idField{0, 11};
+    const qsizetype i = RecordScan::indexOf<QlbRecord>(
+        bytes, [&](RecordScan::Image r) { return r.textIs(idField, id) && r.word(12) == month; });
+    if (i < 0) return std::nullopt;
+    return std::pair{static_cast<int>(i), QlbRecord::unpack(bytes.constData() + i * QlbRecord::Size)};
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include "Messages.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "RecordScan.h"
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "TextFormats.h"
 
+#include <QByteArrayView>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace kestrow {
 
@@ -23,6 +27,45 @@ const char* const YearPeriod = "年間合計";
 bool fitsAmount(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
+
+// ParseAmount of a value field's text, read in place while the bytes are plain ASCII digits with
+// separators (a leading minus negating); any other text, and every text ParseAmount refuses (it says
+// so), goes through ParseAmount itself.
+int32_t fieldAmount(QByteArrayView v) {
+    if (!RecordScan::isAscii(v)) return ParseAmount(RecordScan::textOf(v));
+    if (v.size() == 1 && v.front() == '-') return 0;
+    int64_t value = 0;
+    bool digits = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            value = value * 10 + (c - '0');
+            if (value > std::numeric_limits<int32_t>::max()) return ParseAmount(RecordScan::textOf(v));
+        }
+    }
+    const bool negative = !v.isEmpty() && v.front() == '-';
+    if (!digits) return negative ? ParseAmount(RecordScan::textOf(v)) : 0;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+// PeriodIncludes for the month texts of a file, each distinct text (at most six bytes) decided once.
+class PeriodFilter {
+public:
+    explicit PeriodFilter(const QString& periodText) : period_(periodText) {}
+    bool includes(QByteArrayView month) {
+        uint64_t key = uint64_t(month.size()) << 56;
+        for (qsizetype i = 0; i < month.size(); ++i) key |= uint64_t(static_cast<unsigned char>(month[i])) << (8 * i);
+        for (const auto& [k, in] : seen_)
+            if (k == key) return in;
+        const bool in = TotalsModel::PeriodIncludes(period_, month.toByteArray());
+        seen_.emplace_back(key, in);
+        return in;
+    }
+
+private:
+    const QString& period_;
+    std::vector<std::pair<uint64_t, bool>> seen_;
+};
 
 }  // namespace
 
@@ -123,9 +166,22 @@ TotalsModel::Totals TotalsModel::SumRecords(const QList<PayRecord>& records, con
     return totals;
 }
 
+TotalsModel::Totals TotalsModel::SumImages(const QByteArray& bytes, const QString& periodText) {
+    Totals totals{};
+    PeriodFilter period(periodText);
+    for (qsizetype at = 0; at + PayRecord::Size <= bytes.size(); at += PayRecord::Size) {
+        const RecordScan::Image r(bytes.constData() + at);
+        const QByteArrayView category = r.text(RecordScan::PayField::Category);
+        if (category.size() != 1 || category.front() < '1' || category.front() > '5') continue;
+        if (!period.includes(r.text(RecordScan::PayField::Month))) continue;
+        auto& sums = totals[size_t(category.front() - '1')];
+        for (int k = 1; k <= PayLessCommutingRow; ++k) sums[size_t(k - 1)] += fieldAmount(r.text(RecordScan::PayField::Value(k)));
+    }
+    return totals;
+}
+
 void TotalsModel::ComputeTotals(const QString& yearText, const QString& periodText) {
-    const QString path = PayFilePath(yearText);
-    ShowTotals(SumRecords(RecordFile::readAll<PayRecord>(path), periodText));
+    ShowTotals(SumImages(RecordFile::readWholeRecords(PayFilePath(yearText), PayRecord::Size), periodText));
 }
 
 void TotalsModel::ShowTotals(const Totals& totals) {

@@ -66,6 +66,8 @@ public:
     // The sums of amounts 1 to 26 of the records in the period, per category. Amount 27 is not used;
     // a record whose category text is not "1" to "5" is passed over.
     static Totals SumRecords(const QList<PayRecord>& records, const QString& periodText);
+    // The same of the whole record images of a pay file as read, each looked at in place.
+    static Totals SumImages(const QByteArray& bytes, const QString& periodText);
     // Reads the yearly pay file of the year (none: every sum is 0) and fills columns 1 to 6 of rows
     // 1 to 26: row 26 is row 12 minus row 11, column 6 the sum of columns 1 to 5.
     void ComputeTotals(const QString& yearText, const QString& periodText);
