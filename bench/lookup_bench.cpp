@@ -12,6 +12,7 @@
 #include "PayrollFiles.h"
 #include "RecordFile.h"
 #include "Records.h"
+#include "SalaryEntry.h"
 #include "SalaryRecords.h"
 #include "TextFormats.h"
 #include "TimeCardImport.h"
@@ -152,39 +153,26 @@ void TimeBeside(benchmark::State& state, const QStringList& paths, const std::fu
     state.counters["ratio"] = benchmark::Counter(actionSeconds / readSeconds);
 }
 
-// The salary window choosing an ID in a month, as it looks things up: the name, then the month's
-// load (check states, dependants, hourly wage, category, work-day and labour-insurance records, the
-// stored pay record, else the fixed pay and the time-card record), all in one read scope.
+// The salary window choosing an ID in a month: the routine the window runs (the name, then the
+// month's load: check states, dependants, hourly wage, category, work-day and labour-insurance
+// records, the stored pay record, else the fixed pay and the time-card record), in one read scope.
 struct Chosen {
     bool stored = false;
     bool fixed = false;
 };
 Chosen ChooseEmployeeMonth(const QString& id, const QString& month) {
-    FileUtil::ReadScope once;
-    SalaryForm form;
-    form.yearText = QStringLiteral("2026");
-    form.monthText = month;
+    SalaryEntryForm form;
+    form.yearText = form.yearBoxText = QStringLiteral("2026");
+    form.monthText = form.monthBoxText = month;
+    form.panelMonthKind = month;
     form.categoryText = QStringLiteral("1");
     form.idText = id;
     form.workDayVisible = true;
     form.accidentInsuredVisible = true;
-    form.field(SalaryField::EmployeeName) = LookupEmployeeName(id);
+    SelectEmployee(form);
     Chosen chosen;
-    if (SelectionInvalid(form) || EmployeeNotRegistered(form)) return chosen;
-    if (!LoadCheckStates(form)) SetDefaultChecks(form);
-    form.field(SalaryField::Dependants) = LookupDependants(id);
-    form.field(SalaryField::HourlyWage) = LookupHourlyWage(id);
-    benchmark::DoNotOptimize(LookupEmployeeCategory(id));
-    YearText = form.yearText;
-    LoadWorkRecord(form);
-    LoadRHRecord(form);
-    Str<6> m;
-    m.setText(month);
-    const auto stored = FindStoredPay(YearText, IdNumber(id), m);
-    chosen.stored = stored.has_value();
-    if (stored) return chosen;
-    if (form.checks.useFixedPay && FileUtil::existsIn(DataDir, KestrowDatFileName)) chosen.fixed = FindFixedPay(id).has_value();
-    if (form.checks.timeCardImport) ReadQlbRecord(id, 2026, ParseAmount(month));
+    chosen.stored = form.statusText.contains(QStringLiteral("登録済み"));
+    chosen.fixed = !chosen.stored && !form.fixedPayNoteVisible && !form.field(SalaryField::BasicPay).isEmpty();
     return chosen;
 }
 

@@ -316,8 +316,7 @@ void LoadMonth(SalaryEntryForm& form) {
     Str<6> month;
     month.setText(form.monthText);
     const int idNumber = IdNumber(id);
-    const std::optional<PayRecord> stored = RecordFile::findFirst<PayRecord>(
-        PayFilePath(YearText), [&](const PayRecord& r) { return r.id == idNumber && r.month == month; });
+    const std::optional<PayRecord> stored = FindStoredPay(YearText, idNumber, month);
     if (stored) {
         for (int k = 1; k <= PayRecord::ValueCount; ++k) setField(form, k, stored->value(k));
         found = Found::Stored;
@@ -345,9 +344,7 @@ void LoadMonth(SalaryEntryForm& form) {
     }
 
     if (form.checks.useFixedPay && FileUtil::existsIn(DataDir, KestrowDatFileName)) {
-        const QByteArray save = QByteArrayLiteral("Save");
-        const std::optional<PayRecord> fixed = RecordFile::findFirst<PayRecord>(
-            KestrowDatPath(), [&](const PayRecord& r) { return r.id == idNumber && r.month.bytes == save; });
+        const std::optional<PayRecord> fixed = FindFixedPay(id);
         if (fixed) {
             for (int k = 1; k <= PayRecord::ValueCount; ++k) setField(form, k, fixed->value(k));
             form.field(HourlyWage) = ReformatAmount(fixed->year.text());
