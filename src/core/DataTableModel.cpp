@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "EmployeeLookup.h"
+#include "FileUtil.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "PayrollFiles.h"
@@ -92,35 +93,71 @@ constexpr int WorkDays[4] = {16, 22, 28, 34};
 QString PayValue(const char* image, int k) { return FieldText(image, PayValues + PayValueStride * (k - 1), 14); }
 
 // Whole yen of value k of a pay record image for the totals, read in place as TotalAmount reads the
-// field's text (leading blanks ignored, digits and separators, a leading minus).
-int32_t PayFieldAmount(const char* image, int k) {
-    const char* field = image + PayValues + PayValueStride * (k - 1);
-    const int n = std::min<int>(static_cast<unsigned char>(field[0]), 14);
-    const char* s = field + 1;
-    const char* const end = s + n;
-    while (s < end && *s == ' ') ++s;
-    int64_t value = 0;
-    bool digits = false;
-    for (const char* q = s; q < end; ++q) {
-        const auto c = static_cast<unsigned char>(*q);
-        if (c >= 0x80) return TotalAmount(PayValue(image, k));
+// field's text (leading blanks ignored, digits and separators, a leading minus); none when the text
+// needs TotalAmount itself (a character beyond ASCII, an amount beyond 32 bits, a lone minus after
+// blanks), which may say "無効な入力です".
+std::optional<int32_t> PayFieldAmountInPlace(const char* image, int k) {
+    const auto* field = reinterpret_cast<const unsigned char*>(image + PayValues + PayValueStride * (k - 1));
+    const int n = std::min<int>(field[0], 14);
+    const unsigned char* s = field + 1;
+    int i = 0;
+    while (i < n && s[i] == ' ') ++i;
+    const bool negative = i < n && s[i] == '-';
+    // At most 14 digits: the value cannot overflow before it is looked at.
+    uint64_t value = 0;
+    int digits = 0;
+    unsigned seen = 0;
+    for (int j = i; j < n; ++j) {
+        const unsigned c = s[j];
+        seen |= c;
         const unsigned d = c - unsigned('0');
-        if (d < 10) {
-            digits = true;
-            value = value * 10 + d;
-            if (value > INT32_MAX) return TotalAmount(PayValue(image, k));
-        }
+        const bool digit = d < 10;
+        value = digit ? value * 10 + d : value;
+        digits += digit;
     }
-    const bool negative = s < end && *s == '-';
-    if (!digits) return negative && end - s > 1 ? TotalAmount(PayValue(image, k)) : 0;
-    return static_cast<int32_t>(negative ? -value : value);
+    if (seen >= 0x80) return std::nullopt;
+    if (digits == 0) {
+        if (negative && n - i > 1) return std::nullopt;
+        return 0;
+    }
+    if (value > uint64_t(INT32_MAX)) return std::nullopt;
+    return static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+}
+
+int32_t PayFieldAmount(const char* image, int k) {
+    if (const auto amount = PayFieldAmountInPlace(image, k)) return *amount;
+    return TotalAmount(PayValue(image, k));
+}
+
+// The ID texts "000" to "999", made once: a view of every employee shares them instead of making
+// a text for each column.
+const QString* ThreeDigitIds() {
+    static const std::vector<QString> ids = [] {
+        std::vector<QString> v;
+        v.reserve(1000);
+        for (int id = 0; id < 1000; ++id) {
+            const char16_t digits[3] = {char16_t(u'0' + id / 100), char16_t(u'0' + id / 10 % 10), char16_t(u'0' + id % 10)};
+            v.emplace_back(reinterpret_cast<const QChar*>(digits), 3);
+        }
+        return v;
+    }();
+    return ids.data();
 }
 
 // The three-digit ID text of an ID number, as FormatId3 gives it.
 QString IdText(int32_t id) {
     if (id < 0 || id > 999) return FormatId3(id);
-    const char16_t digits[3] = {char16_t(u'0' + id / 100), char16_t(u'0' + id / 10 % 10), char16_t(u'0' + id % 10)};
-    return QString(reinterpret_cast<const QChar*>(digits), 3);
+    return ThreeDigitIds()[id];
+}
+
+// The number of an ID field's bytes when they are three ASCII digits, else -1.
+int ThreeDigitNumber(QByteArrayView id) {
+    if (id.size() != 3) return -1;
+    const unsigned a = static_cast<unsigned char>(id[0]) - unsigned('0');
+    const unsigned b = static_cast<unsigned char>(id[1]) - unsigned('0');
+    const unsigned c = static_cast<unsigned char>(id[2]) - unsigned('0');
+    if (a > 9 || b > 9 || c > 9) return -1;
+    return int(a * 100 + b * 10 + c);
 }
 
 // The code page 932 form of a text compared with a record field; none for a text no record holds.
@@ -143,6 +180,24 @@ bool Matches(QByteArrayView field, const std::optional<QByteArray>& key) {
 QByteArray ReadPayFile(const QString& year) { return RecordFile::readWholeRecords(PayFilePath(year), PayRecord::Size); }
 QByteArray ReadWorkFile(const QString& year) {
     return RecordFile::readWholeRecords(WorkFilePath(year), WorkRecord::Size);
+}
+
+// Looks at each whole record image of a record file while the file is read, piece by piece, so that
+// each image is at hand in the cache (see FileUtil::readInPieces); `look` copies what it keeps. A file
+// that ends in a part of a record is read once more the usual way, which reports the part, and its
+// records are looked at anew from that read after `restart`.
+template <class Look, class Restart>
+void ScanRecordFile(const QString& path, int recordSize, Look&& look, Restart&& restart) {
+    const qint64 bytes = FileUtil::readInPieces(FileUtil::resolvePath(path), FileUtil::MaxRecordFileBytes, recordSize,
+                                                [&](QByteArrayView piece) {
+                                                    const char* p = piece.data();
+                                                    for (qsizetype at = 0; at + recordSize <= piece.size(); at += recordSize)
+                                                        look(p + at);
+                                                });
+    if (bytes % recordSize == 0) return;
+    restart();
+    const QByteArray whole = RecordFile::readWholeRecords(path, recordSize);
+    for (qsizetype at = 0; at < whole.size(); at += recordSize) look(whole.constData() + at);
 }
 
 // An ID text of at most three bytes as one number (its bytes and its length), for the look-ups of a
@@ -526,73 +581,163 @@ void DataTableModel::LoadMonthTable() {
     Batch b(*this);
     BusyScope busy(*this);
     YearText = panel.year.left(4);
-    // Cleared columns that go are used again for the new ones, as they are when new but for row 0.
-    std::vector<Column> spare;
-    for (int c = ColCount() - 1; c >= 2; --c) {
-        Column& col = cols_[c];
-        if (col.blank && col.cells.size() == rowCount_ && col.employeeId.isEmpty() && col.employeeHeading.isEmpty())
-            spare.push_back(std::move(col));
+    // The columns beyond the first two go; the cleared ones among them are used again for the new
+    // ones, as they are when new but for row 0.
+    QList<Column> pool;
+    if (ColCount() > 2) {
+        pool.swap(cols_);
+        cols_.append(std::move(pool[0]));
+        cols_.append(std::move(pool[1]));
+    } else {
+        SetColCount(2);
     }
+    qsizetype nextSpare = 2;
     const auto newColumn = [&] {
-        if (spare.empty()) return Column(rowCount_);
-        Column col = std::move(spare.back());
-        spare.pop_back();
-        col.payAt = col.workAt = 0;
-        return col;
+        while (nextSpare < pool.size()) {
+            Column& col = pool[nextSpare++];
+            if (col.blank && col.cells.size() == rowCount_ && col.employeeId.isEmpty() && col.employeeHeading.isEmpty()) {
+                Column spare = std::move(col);
+                spare.payAt = spare.workAt = 0;
+                return spare;
+            }
+        }
+        return Column(rowCount_);
     };
-    SetColCount(2);
     SetCell(1, 0, QString());
 
     const auto month = KeyBytes(panel.month);
     const auto category = KeyBytes(panel.category);
     const bool all = !panel.categoryShown;
-    const QByteArray pay = ReadPayFile(YearText);
-    QList<Column> taken;
-    taken.reserve(pay.size() / PayRecord::Size / 12 + 16);  // about one record of a month per employee
-    // The total column's sums of rows 1 to 26, added while each record is at hand.
+    // The records of the month, copied while the file is read (each one while it is in the cache):
+    // the ID and the place of each image, in file order.
+    struct Taken {
+        int32_t id;
+        qsizetype at;
+    };
+    std::vector<Taken> taken;
+    QByteArray images;
+    // The total column's sums of rows 1 to 26, added while each record is at hand. A field that
+    // needs the full reading of its text (which may say "無効な入力です") is added after the scan, in
+    // file order.
     const int sumRows = std::min(26, rowCount_ - 1);
     std::vector<int64_t> sums(static_cast<size_t>(std::max(sumRows, 0)) + 1, 0);
-    for (qsizetype at = 0; at < pay.size(); at += PayRecord::Size) {
-        const char* p = pay.constData() + at;
-        RecordScan::prefetchAhead(pay, at, PayRecord::Size);
-        if (!Matches(StrView(p, PayMonth, 6), month)) continue;
-        if (!all && !Matches(StrView(p, PayCategory, 1), category)) continue;
-        // The whole record is read for the sums: its lines are asked for together.
-        for (int line = 64; line < PayRecord::Size; line += 64) __builtin_prefetch(p + line);
-        Column col = newColumn();
-        col.cells[0] = IdText(IntAt(p, PayId));
-        col.fromPay(pay, at);
-        taken.append(std::move(col));
-        for (int r = 1; r <= sumRows; ++r) sums[r] += PayFieldAmount(p, r);
-    }
-    if (taken.isEmpty()) {
+    std::vector<std::pair<qsizetype, int>> fullReading;
+    ScanRecordFile(
+        PayFilePath(YearText), PayRecord::Size,
+        [&](const char* p) {
+            if (!Matches(StrView(p, PayMonth, 6), month)) return;
+            if (!all && !Matches(StrView(p, PayCategory, 1), category)) return;
+            const qsizetype at = images.size();
+            taken.push_back({IntAt(p, PayId), at});
+            images.append(p, PayRecord::Size);
+            for (int r = 1; r <= sumRows; ++r) {
+                if (const auto amount = PayFieldAmountInPlace(p, r))
+                    sums[r] += *amount;
+                else
+                    fullReading.emplace_back(at, r);
+            }
+        },
+        [&] {
+            taken.clear();
+            images.clear();
+            fullReading.clear();
+            std::fill(sums.begin(), sums.end(), 0);
+        });
+    for (const auto& [at, r] : fullReading) sums[r] += TotalAmount(PayValue(images.constData() + at, r));
+    if (taken.empty()) {
         for (int r = 1; r < rowCount_; ++r) cols_[1].set(r, r <= 27 ? QStringLiteral("0") : QString());
         cols_[1].set(0, TotalHeading);
         return;
     }
     cols_.resize(1);
-    cols_.reserve(taken.size() + 2);
-    for (Column& col : taken) cols_.append(std::move(col));
-    taken.clear();
+    cols_.reserve(static_cast<qsizetype>(taken.size()) + 2);
+    // The ID of each column's record, beside the columns.
+    std::vector<int32_t> ids;
+    ids.reserve(taken.size());
+    for (const Taken& t : taken) {
+        Column col = newColumn();
+        col.cells[0] = IdText(t.id);
+        col.fromPay(images, t.at);
+        cols_.append(std::move(col));
+        ids.push_back(t.id);
+    }
+    taken = {};
 
     if (rowCount_ == WorkRows && ShowWorkData) {
-        const QByteArray work = ReadWorkFile(YearText);
-        if (!work.isEmpty()) {
-            const WorkIndex first = WorkRecordsOfMonth(work, month);
-            for (int c = 1; c < ColCount(); ++c) {
-                const auto at = WorkOf(first, cols_[c].cells[0]);
-                if (!at) continue;
-                cols_[c].fromWork(work, *at);
+        // The first work-day record of the month of each ID text, copied while the file is read:
+        // three-digit IDs by their number, any other ID text by its bytes.
+        QByteArray workImages;
+        std::vector<qsizetype> firstOfNumber(1000, -1);
+        QHash<quint32, qsizetype> firstOfOther;
+        ScanRecordFile(
+            WorkFilePath(YearText), WorkRecord::Size,
+            [&](const char* p) {
+                if (!Matches(StrView(p, WorkMonth, 6), month)) return;
+                const QByteArrayView id = StrView(p, WorkId, 3);
+                const int number = ThreeDigitNumber(id);
+                if (number >= 0) {
+                    if (firstOfNumber[size_t(number)] >= 0) return;
+                    firstOfNumber[size_t(number)] = workImages.size();
+                } else {
+                    const quint32 key = *IdKey(id);
+                    if (firstOfOther.contains(key)) return;
+                    firstOfOther.insert(key, workImages.size());
+                }
+                workImages.append(p, WorkRecord::Size);
+            },
+            [&] {
+                workImages.clear();
+                std::fill(firstOfNumber.begin(), firstOfNumber.end(), -1);
+                firstOfOther.clear();
+            });
+        for (int c = 1; c < ColCount(); ++c) {
+            const int32_t id = ids[size_t(c - 1)];
+            qsizetype at = -1;
+            if (id >= 0 && id <= 999) {
+                at = firstOfNumber[size_t(id)];
+            } else if (const auto key = IdKey(cols_[c].cells[0])) {
+                at = firstOfOther.value(*key, -1);
             }
+            if (at >= 0) cols_[c].fromWork(workImages, at);
         }
     }
 
-    SortColumnsByRow(0);
-    const NameIndex names = ReadNames();
-    for (int c = 1; c < ColCount(); ++c) {
-        const int32_t id = IdNumber(cols_[c].cells[0]);
-        cols_[c].set(0, NameOf(names, cols_[c].cells[0]));
-        setColumnEmployee(c, id);
+    // Sorted by row 0, the ID texts: three-digit texts compare as their numbers.
+    if (std::all_of(ids.begin(), ids.end(), [](int32_t id) { return id >= 0 && id <= 999; })) {
+        if (!std::is_sorted(ids.begin(), ids.end())) {
+            std::vector<int> order(ids.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ids[size_t(a)] < ids[size_t(b)]; });
+            QList<Column> sorted;
+            sorted.reserve(ColCount() + 1);
+            sorted.append(std::move(cols_[0]));
+            std::vector<int32_t> sortedIds;
+            sortedIds.reserve(ids.size());
+            for (int i : order) {
+                sorted.append(std::move(cols_[i + 1]));
+                sortedIds.push_back(ids[size_t(i)]);
+            }
+            cols_ = std::move(sorted);
+            ids = std::move(sortedIds);
+        }
+        const NameIndex names = ReadNames();
+        for (int c = 1; c < ColCount(); ++c) {
+            const int32_t id = ids[size_t(c - 1)];
+            const char digits[3] = {char('0' + id / 100), char('0' + id / 10 % 10), char('0' + id % 10)};
+            const qsizetype at = names.first.find(QByteArrayView(digits, 3));
+            Column& col = cols_[c];
+            col.set(0, at < 0 ? QString() : FieldText(names.bytes.constData() + at, 4, 20));
+            col.employeeId = IdText(id);
+            col.employeeHeading = col.cells.at(0);
+        }
+    } else {
+        SortColumnsByRow(0);
+        const NameIndex names = ReadNames();
+        for (int c = 1; c < ColCount(); ++c) {
+            const int32_t id = IdNumber(cols_[c].cells[0]);
+            cols_[c].set(0, NameOf(names, cols_[c].cells[0]));
+            setColumnEmployee(c, id);
+        }
     }
     const int last = ColCount() - 1;
     SetColCount(last + 2);

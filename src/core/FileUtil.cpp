@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace kestrow {
 
@@ -156,6 +158,85 @@ QString withSlash(const QString& folder) {
     QString f = folder;
     while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
     return f == QStringLiteral("/") ? f : f + QLatin1Char('/');
+}
+
+// ---- Reading a file in pieces ------------------------------------------------------------------
+
+namespace {
+
+// About 256 KiB a piece: it stays in the second-level cache while it is looked at, and the file
+// takes a few dozen reads.
+constexpr qsizetype PieceBytes = qsizetype(256) * 1024;
+
+}  // namespace
+
+qint64 readInPieces(const QString& path, qint64 maxBytes, int unit, const std::function<void(QByteArrayView piece)>& take) {
+    if (unit < 1) unit = 1;
+    if (scopeDepth > 0) {
+        const QByteArray content = readAll(path, maxBytes);
+        if (!content.isEmpty()) take(QByteArrayView(content));
+        return content.size();
+    }
+    if (readObserver && QFileInfo::exists(path)) readObserver(path);
+
+    const QByteArray name = QFile::encodeName(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto unreadable = [&] { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); };
+    const auto notRegular = [&] {
+        return IoError(QStringLiteral("%1 を読み込めません（通常のファイルではありません）").arg(shown));
+    };
+    const auto tooLarge = [&] {
+        return IoError(QStringLiteral("%1 を読み込めません（%2 バイトを超えています）").arg(shown).arg(maxBytes));
+    };
+
+    // The same looks at the kind and the size as a whole read, before and after opening.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return 0;
+        throw unreadable();
+    }
+    if (!S_ISREG(st.st_mode)) throw notRegular();
+    if (st.st_size > maxBytes) throw tooLarge();
+
+    int fd;
+    do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return 0;
+        throw unreadable();
+    }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) throw unreadable();
+    if (!S_ISREG(st.st_mode)) throw notRegular();
+    if (st.st_size > maxBytes) throw tooLarge();
+
+    // A whole number of units; the part of a unit left after a short read moves to the front.
+    const qsizetype room = std::max<qsizetype>(unit, PieceBytes / unit * unit);
+    const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(room)]);
+    qint64 total = 0;
+    qsizetype held = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.get() + held, static_cast<size_t>(room - held));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw unreadable();
+        }
+        if (n == 0) break;
+        total += n;
+        // A file that grew beyond the bound since is refused, as a whole read refuses it.
+        if (total > maxBytes) throw tooLarge();
+        held += n;
+        const qsizetype whole = held - held % unit;
+        if (whole == 0) continue;
+        take(QByteArrayView(buffer.get(), whole));
+        held -= whole;
+        if (held > 0) std::memmove(buffer.get(), buffer.get() + whole, static_cast<size_t>(held));
+    }
+    if (held > 0) take(QByteArrayView(buffer.get(), held));
+    return total;
 }
 
 }  // namespace FileUtil

@@ -2,6 +2,7 @@
 // File names in a folder compare without regard to case; files that are rewritten or shortened are
 // written whole beside the old one and renamed over it.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -60,6 +61,18 @@ QString folderOf(const QString& path);
 
 // The folder text with exactly one trailing "/" (empty stays empty).
 QString withSlash(const QString& folder);
+
+// ---- Reading a file in pieces ------------------------------------------------------------------
+
+// Reads a file as readAll(path, maxBytes) does (the same checks, bounds, errors and read observer)
+// and hands its bytes to `take` in order while they come in, so that each piece is looked at while it
+// is still in the cache instead of after the whole file has passed through it. Every piece but the
+// last holds a whole number of `unit` bytes; the last one holds the rest, which may end in a part of a
+// unit. No piece is empty. A piece lies in a buffer that the next piece uses again: `take` copies
+// what it keeps. Returns the number of bytes read (0 for a missing file, which hands nothing).
+// Inside a ReadScope the content is read and kept as readAll keeps it (or taken from the scope) and
+// handed as one piece. When it throws, the pieces read before the failure have been handed already.
+qint64 readInPieces(const QString& path, qint64 maxBytes, int unit, const std::function<void(QByteArrayView piece)>& take);
 
 }  // namespace FileUtil
 
