@@ -116,22 +116,27 @@ QByteArray encode(const QString& text) {
     return out;
 }
 
-QString decode(const QByteArray& bytes) {
-    Iconv& cd = fromCp932();
-    if (!cd.ok()) throw EncodingError(QStringLiteral("CP932 の変換が使えません"));
-    QString out;
-    out.reserve(bytes.size());
+namespace {
+
+// Walks code page 932 bytes character by character, handing each character's UTF-16 form to `put`
+// (units, count): see decode.
+template <class Put>
+void decodeEach(const QByteArray& bytes, Iconv& cd, Put&& put) {
+    DecodedChar* const table = decodedChars();
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
     qsizetype i = 0;
-    while (i < bytes.size()) {
-        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+    while (i < size) {
+        const unsigned char b = static_cast<unsigned char>(data[i]);
         if (b < 0x80) {
-            out.append(QChar(b));
+            const QChar c(b);
+            put(&c, 1);
             ++i;
             continue;
         }
         // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        const bool trailFollows = i + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes.at(i + 1)));
+        const bool trailFollows = i + 1 < size && isTrailByte(static_cast<unsigned char>(data[i + 1]));
         if (lead && !trailFollows) {
             // A lead byte without its trail byte (a character cut in half, a damaged byte) goes
             // alone; the byte after it is read on its own.
@@ -141,12 +146,12 @@ QString decode(const QByteArray& bytes) {
         const qsizetype len = lead ? 2 : 1;
         // Each character is converted on its own (the converter reset before it), so its form is
         // kept for the next time it is met.
-        const unsigned key = lead ? (unsigned(b) << 8) | static_cast<unsigned char>(bytes.at(i + 1)) : b;
-        DecodedChar& piece = decodedChars()[key];
+        const unsigned key = lead ? (unsigned(b) << 8) | static_cast<unsigned char>(data[i + 1]) : b;
+        DecodedChar& piece = table[key];
         if (piece.length < 0) {
             cd.reset();
             char buf[8];
-            char* in = const_cast<char*>(bytes.constData() + i);
+            char* in = const_cast<char*>(data + i);
             size_t inLeft = static_cast<size_t>(len);
             char* o = buf;
             size_t outLeft = sizeof buf;
@@ -158,16 +163,39 @@ QString decode(const QByteArray& bytes) {
             std::copy_n(converted.constData(), units, piece.utf16);
             piece.length = static_cast<signed char>(units);
         }
-        out.append(piece.utf16, piece.length);
+        put(piece.utf16, piece.length);
         i += len;
     }
-    if (out.isEmpty()) {
-        // No characters: the same empty text as a conversion of the bytes kept would give.
-        QByteArray none;
-        none.reserve(bytes.size() * 3);
-        return QString::fromUtf8(none);
+}
+
+// No characters: the same empty text as a conversion of the bytes kept would give.
+QString noCharacters(const QByteArray& bytes) {
+    QByteArray none;
+    none.reserve(bytes.size() * 3);
+    return QString::fromUtf8(none);
+}
+
+// Texts of up to this many bytes (every record field) are decoded on the stack and made in one go.
+constexpr qsizetype ShortText = 64;
+
+}  // namespace
+
+QString decode(const QByteArray& bytes) {
+    Iconv& cd = fromCp932();
+    if (!cd.ok()) throw EncodingError(QStringLiteral("CP932 の変換が使えません"));
+    if (bytes.size() <= ShortText) {
+        // At most four units a character, so four a byte.
+        char16_t units[4 * ShortText];
+        qsizetype n = 0;
+        decodeEach(bytes, cd, [&](const QChar* from, qsizetype count) {
+            for (qsizetype k = 0; k < count; ++k) units[n++] = from[k].unicode();
+        });
+        return n == 0 ? noCharacters(bytes) : QString(reinterpret_cast<const QChar*>(units), n);
     }
-    return out;
+    QString out;
+    out.reserve(bytes.size());
+    decodeEach(bytes, cd, [&](const QChar* from, qsizetype count) { out.append(from, count); });
+    return out.isEmpty() ? noCharacters(bytes) : out;
 }
 
 int byteLength(const QString& text) { return static_cast<int>(encode(text).size()); }

@@ -19,6 +19,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrow {
 
 namespace {
@@ -92,30 +96,78 @@ constexpr int WorkDays[4] = {16, 22, 28, 34};
 
 QString PayValue(const char* image, int k) { return FieldText(image, PayValues + PayValueStride * (k - 1), 14); }
 
+#if defined(__SSE2__)
+// The value of a field text of 1 to 14 bytes ending at `end` when it has the form that FormatThousands
+// gives: digits grouped by three from the right with a comma between the groups, and maybe a minus
+// in front (written to `negative`). Then it reads as TotalAmount reads it; false for any other form.
+// The 16 bytes before `end` must be readable (they lie inside the record image).
+bool GroupedAmount(const unsigned char* end, int n, uint64_t& value, bool& negative) {
+    // Byte lane p holds the character 15 - p places before the last one; the characters of the text
+    // are the lanes from 16 - n up. Commas belong 4, 8 and 12 places before the last character.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    const unsigned text = (0xFFFFu << (16 - n)) & 0xFFFFu;
+    const unsigned first = 1u << (16 - n);
+    const unsigned minus = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))) & first;
+    const unsigned digits = unsigned(_mm_movemask_epi8(isDigit)) & text;
+    const unsigned commas = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')))) & text;
+    constexpr unsigned CommaLanes = 0x1110;
+    const unsigned body = text & ~minus;
+    if (digits == 0 || digits != (body & ~CommaLanes) || commas != (body & CommaLanes)) return false;
+    // Digit values in the text's digit lanes, nothing elsewhere; then each group of three (lanes
+    // 4g + 1 to 4g + 3) as one number.
+    const __m128i inText = _mm_cmpgt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm_set1_epi8(static_cast<char>(15 - n)));
+    const __m128i values = _mm_and_si128(_mm_and_si128(d, isDigit), inText);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_setr_epi16(0, 100, 10, 1, 0, 100, 10, 1);
+    __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(values, zero), weights);
+    __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), weights);
+    lo = _mm_add_epi32(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_add_epi32(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    const uint64_t g3 = uint32_t(_mm_cvtsi128_si32(lo));
+    const uint64_t g2 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(lo, 8)));
+    const uint64_t g1 = uint32_t(_mm_cvtsi128_si32(hi));
+    const uint64_t g0 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(hi, 8)));
+    value = g0 + 1000 * g1 + 1000000 * g2 + 1000000000 * g3;
+    negative = minus != 0;
+    return true;
+}
+#endif
+
 // Whole yen of value k of a pay record image for the totals, read in place as TotalAmount reads the
 // field's text (leading blanks ignored, digits and separators, a leading minus); none when the text
 // needs TotalAmount itself (a character beyond ASCII, an amount beyond 32 bits, a lone minus after
 // blanks), which may say "無効な入力です".
-std::optional<int32_t> PayFieldAmountInPlace(const char* image, int k) {
+inline std::optional<int32_t> PayFieldAmountInPlace(const char* image, int k) {
     const auto* field = reinterpret_cast<const unsigned char*>(image + PayValues + PayValueStride * (k - 1));
     const int n = std::min<int>(field[0], 14);
+    if (n == 0) return 0;
     const unsigned char* s = field + 1;
+    uint64_t value = 0;
+    bool negative = false;
+#if defined(__SSE2__)
+    // The 16 bytes before the end of the text start inside the record (a field starts at byte 21 or later).
+    if (GroupedAmount(s + n, n, value, negative)) {
+        if (value > uint64_t(INT32_MAX)) return std::nullopt;
+        return static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+    }
+#endif
     int i = 0;
     while (i < n && s[i] == ' ') ++i;
-    const bool negative = i < n && s[i] == '-';
+    negative = i < n && s[i] == '-';
     // At most 14 digits: the value cannot overflow before it is looked at.
-    uint64_t value = 0;
     int digits = 0;
-    unsigned seen = 0;
     for (int j = i; j < n; ++j) {
         const unsigned c = s[j];
-        seen |= c;
+        if (c >= 0x80) return std::nullopt;
         const unsigned d = c - unsigned('0');
-        const bool digit = d < 10;
-        value = digit ? value * 10 + d : value;
-        digits += digit;
+        if (d < 10) {
+            value = value * 10 + d;
+            ++digits;
+        }
     }
-    if (seen >= 0x80) return std::nullopt;
     if (digits == 0) {
         if (negative && n - i > 1) return std::nullopt;
         return 0;
@@ -305,7 +357,10 @@ QString DataTableModel::Column::get(int row) const {
 
 void DataTableModel::Column::set(int row, const QString& text) {
     cells[row] = text;
-    if (row > 0) blank = false;
+    if (row > 0) {
+        blank = false;
+        written = true;
+    }
     if (row < 64) lazy &= ~(quint64(1) << row);
 }
 
@@ -499,8 +554,11 @@ void DataTableModel::ResetGrid() {
         col.work = QByteArray();
         col.employeeId.clear();
         col.employeeHeading.clear();
-        for (int r = 1; r < rowCount_; ++r)
-            if (!col.cells.at(r).isNull()) col.cells[r] = QString();
+        if (col.written) {
+            for (int r = 1; r < rowCount_; ++r)
+                if (!col.cells.at(r).isNull()) col.cells[r] = QString();
+            col.written = false;
+        }
         col.blank = true;
     }
 }

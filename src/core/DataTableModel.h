@@ -198,6 +198,7 @@ private:
         QString employeeId;       // the employee the column was built from, and
         QString employeeHeading;  // its heading then
         bool blank = true;        // rows 1 and below hold no text and read nothing from a record
+        bool written = false;     // a row below 0 of `cells` may hold a text (else every one is null)
 
         explicit Column(int rows = 0) : cells(rows) {}
         QString get(int row) const;
