@@ -97,61 +97,73 @@ constexpr int WorkDays[4] = {16, 22, 28, 34};
 QString PayValue(const char* image, int k) { return FieldText(image, PayValues + PayValueStride * (k - 1), 14); }
 
 #if defined(__SSE2__)
-// The value of a field text of 1 to 14 bytes ending at `end` when it has the form that FormatThousands
-// gives: digits grouped by three from the right with a comma between the groups, and maybe a minus
-// in front (written to `negative`). Then it reads as TotalAmount reads it; false for any other form.
-// The 16 bytes before `end` must be readable (they lie inside the record image).
-bool GroupedAmount(const unsigned char* end, int n, uint64_t& value, bool& negative) {
-    // Byte lane p holds the character 15 - p places before the last one; the characters of the text
-    // are the lanes from 16 - n up. Commas belong 4, 8 and 12 places before the last character.
+// An amount text in the form FormatThousands gives, read sixteen bytes at a time: digits grouped by
+// three from the right with a comma between the groups. Byte lane p of the sixteen bytes that end
+// with the text holds the character 15 - p places before its last one; commas belong in lanes 4, 8
+// and 12. For each count m of digits and commas (0 to 14): the largest value each lane may hold after
+// the exclusive or with GroupedPattern (9 for a digit, 0 for a comma, anything before the text), and
+// the lanes of its digits.
+struct GroupedLanes {
+    alignas(16) unsigned char limit[15][16];
+    alignas(16) unsigned char digits[15][16];
+};
+constexpr GroupedLanes MakeGroupedLanes() {
+    GroupedLanes t{};
+    for (int m = 0; m <= 14; ++m)
+        for (int p = 0; p < 16; ++p) {
+            const bool inText = p >= 16 - m;
+            const bool comma = p == 4 || p == 8 || p == 12;
+            t.limit[m][p] = !inText ? 0xFF : comma ? 0 : 9;
+            t.digits[m][p] = inText && !comma ? 0xFF : 0;
+        }
+    return t;
+}
+constexpr GroupedLanes Grouped = MakeGroupedLanes();
+
+// The value of the m (1 to 14) digits and commas that end at `end` when they are grouped as above;
+// false for any other text. The 16 bytes before `end` must be readable. A text of this form reads
+// as TotalAmount reads it: the commas are passed over, the digits make the number.
+[[gnu::always_inline]] inline bool GroupedAmount(const unsigned char* end, int m, uint64_t& value) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    const unsigned text = (0xFFFFu << (16 - n)) & 0xFFFFu;
-    const unsigned first = 1u << (16 - n);
-    const unsigned minus = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))) & first;
-    const unsigned digits = unsigned(_mm_movemask_epi8(isDigit)) & text;
-    const unsigned commas = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')))) & text;
-    constexpr unsigned CommaLanes = 0x1110;
-    const unsigned body = text & ~minus;
-    if (digits == 0 || digits != (body & ~CommaLanes) || commas != (body & CommaLanes)) return false;
-    // Digit values in the text's digit lanes, nothing elsewhere; then each group of three (lanes
-    // 4g + 1 to 4g + 3) as one number.
-    const __m128i inText = _mm_cmpgt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                          _mm_set1_epi8(static_cast<char>(15 - n)));
-    const __m128i values = _mm_and_si128(_mm_and_si128(d, isDigit), inText);
+    const __m128i pattern = _mm_setr_epi8('0', '0', '0', '0', ',', '0', '0', '0', ',', '0', '0', '0', ',', '0', '0', '0');
+    // A digit becomes its value, a comma in its place 0.
+    const __m128i x = _mm_xor_si128(v, pattern);
+    const __m128i limit = _mm_load_si128(reinterpret_cast<const __m128i*>(Grouped.limit[m]));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, limit), x)) != 0xFFFF) return false;
+    const __m128i digits = _mm_and_si128(x, _mm_load_si128(reinterpret_cast<const __m128i*>(Grouped.digits[m])));
+    // Each group of three (lanes 4g + 1 to 4g + 3) as a number, then two groups as one.
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights = _mm_setr_epi16(0, 100, 10, 1, 0, 100, 10, 1);
-    __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(values, zero), weights);
-    __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), weights);
-    lo = _mm_add_epi32(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
-    hi = _mm_add_epi32(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
-    const uint64_t g3 = uint32_t(_mm_cvtsi128_si32(lo));
-    const uint64_t g2 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(lo, 8)));
-    const uint64_t g1 = uint32_t(_mm_cvtsi128_si32(hi));
-    const uint64_t g0 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(hi, 8)));
-    value = g0 + 1000 * g1 + 1000000 * g2 + 1000000000 * g3;
-    negative = minus != 0;
+    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), weights);
+    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), weights);
+    const __m128i q = _mm_madd_epi16(_mm_packs_epi32(lo, hi), _mm_setr_epi16(1000, 1000, 1, 1, 1000, 1000, 1, 1));
+    const __m128i r = _mm_add_epi32(q, _mm_shuffle_epi32(q, _MM_SHUFFLE(2, 3, 0, 1)));
+    const uint64_t high = uint32_t(_mm_cvtsi128_si32(r));                    // groups 3 and 2
+    const uint64_t low = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));  // groups 1 and 0
+    value = high * 1000000 + low;
     return true;
 }
 #endif
 
 // Whole yen of value k of a pay record image for the totals, read in place as TotalAmount reads the
-// field's text (leading blanks ignored, digits and separators, a leading minus); none when the text
+// field's text (leading blanks ignored, digits and separators, a leading minus); false when the text
 // needs TotalAmount itself (a character beyond ASCII, an amount beyond 32 bits, a lone minus after
 // blanks), which may say "無効な入力です".
-inline std::optional<int32_t> PayFieldAmountInPlace(const char* image, int k) {
+[[gnu::always_inline]] inline bool PayFieldAmountInPlace(const char* image, int k, int32_t& amount) {
     const auto* field = reinterpret_cast<const unsigned char*>(image + PayValues + PayValueStride * (k - 1));
     const int n = std::min<int>(field[0], 14);
-    if (n == 0) return 0;
+    amount = 0;
+    if (n == 0) return true;
     const unsigned char* s = field + 1;
     uint64_t value = 0;
     bool negative = false;
 #if defined(__SSE2__)
     // The 16 bytes before the end of the text start inside the record (a field starts at byte 21 or later).
-    if (GroupedAmount(s + n, n, value, negative)) {
-        if (value > uint64_t(INT32_MAX)) return std::nullopt;
-        return static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+    negative = s[0] == '-';
+    if (n > int(negative) && GroupedAmount(s + n, n - int(negative), value)) {
+        if (value > uint64_t(INT32_MAX)) return false;
+        amount = static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+        return true;
     }
 #endif
     int i = 0;
@@ -161,23 +173,22 @@ inline std::optional<int32_t> PayFieldAmountInPlace(const char* image, int k) {
     int digits = 0;
     for (int j = i; j < n; ++j) {
         const unsigned c = s[j];
-        if (c >= 0x80) return std::nullopt;
+        if (c >= 0x80) return false;
         const unsigned d = c - unsigned('0');
         if (d < 10) {
             value = value * 10 + d;
             ++digits;
         }
     }
-    if (digits == 0) {
-        if (negative && n - i > 1) return std::nullopt;
-        return 0;
-    }
-    if (value > uint64_t(INT32_MAX)) return std::nullopt;
-    return static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+    if (digits == 0) return !(negative && n - i > 1);
+    if (value > uint64_t(INT32_MAX)) return false;
+    amount = static_cast<int32_t>(negative ? -int64_t(value) : int64_t(value));
+    return true;
 }
 
 int32_t PayFieldAmount(const char* image, int k) {
-    if (const auto amount = PayFieldAmountInPlace(image, k)) return *amount;
+    int32_t amount;
+    if (PayFieldAmountInPlace(image, k, amount)) return amount;
     return TotalAmount(PayValue(image, k));
 }
 
@@ -689,8 +700,9 @@ void DataTableModel::LoadMonthTable() {
             taken.push_back({IntAt(p, PayId), at});
             images.append(p, PayRecord::Size);
             for (int r = 1; r <= sumRows; ++r) {
-                if (const auto amount = PayFieldAmountInPlace(p, r))
-                    sums[r] += *amount;
+                int32_t amount;
+                if (PayFieldAmountInPlace(p, r, amount))
+                    sums[r] += amount;
                 else
                     fullReading.emplace_back(at, r);
             }
