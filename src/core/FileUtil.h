@@ -2,7 +2,6 @@
 // File names in a folder compare without regard to case; files that are rewritten or shortened are
 // written whole beside the old one and renamed over it.
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
