@@ -435,11 +435,9 @@ void FolderTransaction::commit() {
         throw;
     }
     // 5. The files put aside. The change has landed: what fails from here is left for the next
-    // opening of the folder to tidy.
-    try {
-        FileUtil::syncFolder(folder);
-    } catch (const IoError&) {
-    }
+    // opening of the folder to tidy. (As in a database's rollback journal, the removal is not synced:
+    // should the power fail before the folder reaches the disk, the journal comes back and the next
+    // opening undoes the change, so the folder is still whole, as before.)
     for (const Entry& e : std::as_const(entries)) {
         if (e.aside.isEmpty()) continue;
         try {
