@@ -118,19 +118,19 @@ bool deleteFromYearlyFiles(const QString& idText, QString (*yearlyPath)(const QS
 
 RecordFile::ImageMatch PayRecordKey(const PayRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id](const char* r) {
-        return strIs(r, 13, 6, month) && strIs(r, 8, 4, year) && int32At(r, 4) == id;
+        return int32At(r, 4) == id && strIs(r, 13, 6, month) && strIs(r, 8, 4, year);
     };
 }
 
 RecordFile::ImageMatch WorkRecordKey(const WorkRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
-        return strIs(r, 9, 6, month) && strIs(r, 4, 4, year) && strIs(r, 0, 3, id);
+        return strIs(r, 0, 3, id) && strIs(r, 9, 6, month) && strIs(r, 4, 4, year);
     };
 }
 
 RecordFile::ImageMatch RHRecordKey(const RHRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
-        return strIs(r, 11, 6, month) && strIs(r, 6, 4, year) && strIs(r, 0, 3, id);
+        return strIs(r, 0, 3, id) && strIs(r, 11, 6, month) && strIs(r, 6, 4, year);
     };
 }
 
