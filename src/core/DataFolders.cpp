@@ -43,6 +43,11 @@ void MakeFolder(const QString& folder) {
         throw IoError(QStringLiteral("%1 を作成できません").arg(QDir::toNativeSeparators(folder)));
 }
 
+void SettleFolder(const QString& folder) {
+    if (!FolderExists(folder)) return;
+    (void)folder;
+}
+
 QString ChosenFolderOf(const QString& pathText, QString& refusal) {
     refusal.clear();
     if (pathText.isEmpty()) {

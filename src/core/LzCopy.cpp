@@ -1,5 +1,6 @@
 #include "LzCopy.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -111,18 +112,8 @@ bool CopyPlain(QFile& in, QIODevice& out) {
     }
 }
 
-}  // namespace
-
-bool LzCopyFile(const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isFile()) return false;
-    if (SameFile(source, destination)) return false;
-
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-
+// Copies the opened source into `out`, expanding a compressed one.
+bool CopyInto(QFile& in, QIODevice& out) {
     const QByteArray head = in.peek(HeaderSize);
     bool ok;
     if (head.startsWith(QByteArray::fromRawData(Signature, sizeof Signature))) {
@@ -136,11 +127,46 @@ bool LzCopyFile(const QString& source, const QString& destination) {
     } else {
         ok = CopyPlain(in, out);
     }
-    if (!ok) {
+    return ok;
+}
+
+}  // namespace
+
+bool LzCopyFile(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isFile()) return false;
+    if (SameFile(source, destination)) return false;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    // The flush shows a refused last part that the commit would not: only a whole copy is renamed.
+    if (!CopyInto(in, out) || !out.flush()) {
         out.cancelWriting();
         return false;
     }
     return out.commit();
+}
+
+std::optional<QByteArray> LzReadFile(const QString& source, qint64 maxBytes) {
+    const QFileInfo info(source);
+    if (!info.isFile()) return std::nullopt;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The expanded size is bounded too: a stated length beyond the bound is refused unexpanded.
+    const QByteArray head = in.peek(HeaderSize);
+    qint64 expected = info.size();
+    if (head.startsWith(QByteArray::fromRawData(Signature, sizeof Signature)) && head.size() == HeaderSize) {
+        expected = 0;
+        for (int i = 0; i < 4; ++i) expected |= qint64(uint8_t(head[10 + i])) << (8 * i);
+    }
+    if (expected > maxBytes) return std::nullopt;
+    QByteArray content;
+    QBuffer out(&content);
+    out.open(QIODevice::WriteOnly);
+    if (!CopyInto(in, out)) return std::nullopt;
+    return content;
 }
 
 }  // namespace kestrow

@@ -144,10 +144,8 @@ TEST_F(BackupTest, AnUnwritableDestinationIsReportedAndNeverCalledComplete) {
     EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\r\nInfo.Dat")));
     EXPECT_FALSE(messages.saw(U("バックアップ完了")));
-    QMap<QString, QByteArray> expected = ExpectedBackup();
-    expected.remove(QStringLiteral("Info.Dat"));
-    expected.insert(QStringLiteral("Info.Dat/"), QByteArray());
-    EXPECT_EQ(FolderSnapshot(chosen), expected);
+    // The destination gets the whole set or keeps what it had: here nothing.
+    EXPECT_EQ(FolderSnapshot(chosen), (QMap<QString, QByteArray>{{QStringLiteral("Info.Dat/"), QByteArray()}}));
 }
 
 TEST_F(BackupTest, YearlyBackupCopiesTheDataFilesAndReportsAFailure) {
