@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FolderSnapshot.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "OldLayoutImages.h"
@@ -283,6 +284,54 @@ TEST_F(ConversionTest, WithoutOldFilesOnlyTheFlagsAreSet) {
     EXPECT_TRUE(DataChanged);
     auto files = FolderSnapshot(folder.path());
     EXPECT_EQ(files.keys(), QStringList({"Kestrow.ini"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A step whose write the disk refuses is undone whole: the folder is as before, the file is named and
+// its flag stays unset.
+TEST_F(ConversionTest, AStepWhoseWriteFailsLeavesTheFolderAsBefore) {
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, QByteArray>> files;
+        const char* named;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        // "Name.Dat" (36 bytes) is written, "Info.Dat" (272 bytes) is refused.
+        {"Employee.Dat with Info.Dat", {{"Employee.Dat", EmployeeImage("1", 7, "Sato", 0)}, {"Info.Dat", "info"}},
+         "Employee.Dat", 100},
+        {"396-byte pay file", {{"2024_Pay.Dat", Pay396Image(1, "2024", "1", "p") + Pay396Image(2, "2024", "2", "q")}},
+         "2024_Pay.Dat", 800},
+        {"32-byte work-day file",
+         {{"2024_WRK.Dat", WorkImage(32, "001", "2024", "1", {"1", "2", "3", "4"}).repeated(10)}}, "2024_WRK.Dat", 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder fresh;
+        ScriptedMessages told;
+        CurrentYearText = QStringLiteral("2024");
+        for (const auto& [name, bytes] : c.files) fresh.write(QString::fromLatin1(name), bytes);
+        const auto before = FolderSnapshot(fresh.path());
+        {
+            const FullDisk full(c.limit);
+            ConvertOldEmployeeFiles(fresh.path());
+            ConvertByFlags(fresh.path());
+        }
+        auto after = FolderSnapshot(fresh.path());
+        const QByteArray ini = after.take(QStringLiteral("Kestrow.ini"));
+        EXPECT_EQ(after, before);
+        ASSERT_FALSE(told.shown.isEmpty());
+        EXPECT_TRUE(told.shown.last().text.contains(fresh.file(QString::fromLatin1(c.named))));
+        if (QByteArray(c.named).contains("_Pay")) {
+            EXPECT_FALSE(ini.contains("PayData5"));
+        }
+        if (QByteArray(c.named).contains("_WRK")) {
+            EXPECT_FALSE(ini.contains("WorkDay1"));
+        }
+    }
 }
 
 }  // namespace
