@@ -89,6 +89,8 @@ QString StoredOrNew(const Files& files, const QString& name) {
 bool OldFileConversion::FlagSet(const Files& files, const Ini::BoolKey& flag) {
     const QString stored = files.find(IniName);
     if (stored.isEmpty()) return flag.def;
+    if (const QString path = files.pathOf(stored); !path.isEmpty())
+        return IniFile(path).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw IoError(QStringLiteral("作業フォルダを作成できません"));
     const QString path = scratch.filePath(IniName);

@@ -137,6 +137,11 @@ public:
     virtual QString shown(const QString& stored) const = 0;
     // Throws IoError when the change cannot be made; nothing changed then.
     virtual void apply(const Change& change) = 0;
+    // The path of a stored file on disk, or empty for files held in memory.
+    virtual QString pathOf(const QString& stored) const {
+        (void)stored;
+        return {};
+    }
 };
 
 // A data folder: every change is one transaction of the folder.
@@ -147,6 +152,7 @@ public:
     QByteArray read(const QString& stored) const override;
     QString shown(const QString& stored) const override;
     void apply(const Change& change) override;
+    QString pathOf(const QString& stored) const override { return folder_ + stored; }
 
 private:
     QString folder_;
