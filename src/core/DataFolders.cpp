@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "Codec.h"
 #include "Errors.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "SettingKeys.h"
@@ -44,8 +45,7 @@ void MakeFolder(const QString& folder) {
 }
 
 void SettleFolder(const QString& folder) {
-    if (!FolderExists(folder)) return;
-    (void)folder;
+    if (FolderExists(folder)) RecoverFolder(folder);
 }
 
 QString ChosenFolderOf(const QString& pathText, QString& refusal) {

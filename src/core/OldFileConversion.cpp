@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -182,9 +183,6 @@ Plan PlanFile(const Files& files, const QString& name, const QString& oldName, b
     return plan;
 }
 
-void Rollback(std::vector<std::function<void()>>& undo) {
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
-}
 
 }  // namespace
 
@@ -319,35 +317,18 @@ WorkRecord WorkFrom32(const WorkRecord32& old) {
 // The sets of files
 
 void ApplyToFolder(const QString& folder, const Change& change) {
-    // Each step is put back in reverse order when a later one fails.
-    std::vector<std::function<void()>> undo;
-    try {
-        for (const Change::Rename& r : change.renames) {
-            const QString from = folder + r.from, to = folder + r.to;
-            if (QFileInfo::exists(to) || !QFile::rename(from, to))
-                throw IoError(QStringLiteral("%1 を %2 に変更できません").arg(Shown(from), Shown(to)));
-            undo.push_back([from, to] { QFile::rename(to, from); });
-        }
-        for (const Change::Write& w : change.writes) {
-            const QString path = folder + w.name;
-            const bool existed = QFileInfo(path).isFile();
-            const QByteArray before = existed ? FileUtil::readAll(path, FileUtil::MaxRecordFileBytes) : QByteArray();
-            FileUtil::writeAtomic(path, w.content);
-            undo.push_back([path, existed, before] {
-                if (existed) {
-                    try {
-                        FileUtil::writeAtomic(path, before);
-                    } catch (const IoError&) {
-                    }
-                } else {
-                    QFile::remove(path);
-                }
-            });
-        }
-    } catch (...) {
-        Rollback(undo);
-        throw;
+    if (change.isEmpty()) return;
+    if (!QFileInfo(folder).isDir())
+        throw IoError(QStringLiteral("%1 に書き込めません（フォルダがありません）").arg(Shown(folder)));
+    // One file written whole is replaced at once already.
+    if (change.renames.isEmpty() && change.writes.size() == 1) {
+        FileUtil::writeAtomic(FileUtil::resolve(folder, change.writes[0].name), change.writes[0].content);
+        return;
     }
+    FolderTransaction transaction(folder);
+    for (const Change::Rename& r : change.renames) transaction.renameFile(r.from, r.to);
+    for (const Change::Write& w : change.writes) transaction.replaceFile(w.name, w.content);
+    transaction.commit();
 }
 
 QString FolderFiles::find(const QString& name) const {
