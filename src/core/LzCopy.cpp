@@ -1,9 +1,11 @@
 #include "LzCopy.h"
 
+#include "Errors.h"
+#include "FileUtil.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -135,18 +137,16 @@ bool CopyInto(QFile& in, QIODevice& out) {
 bool LzCopyFile(const QString& source, const QString& destination) {
     if (!QFileInfo(source).isFile()) return false;
     if (SameFile(source, destination)) return false;
-
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    // The flush shows a refused last part that the commit would not: only a whole copy is renamed.
-    if (!CopyInto(in, out) || !out.flush()) {
-        out.cancelWriting();
+    const std::optional<QByteArray> content = LzReadFile(source, FileUtil::MaxRecordFileBytes);
+    if (!content) return false;
+    // Written whole beside and renamed over: a refused last part or a failed commit leaves the
+    // destination as it was.
+    try {
+        FileUtil::writeAtomic(destination, *content);
+    } catch (const IoError&) {
         return false;
     }
-    return out.commit();
+    return true;
 }
 
 std::optional<QByteArray> LzReadFile(const QString& source, qint64 maxBytes) {

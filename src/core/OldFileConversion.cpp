@@ -547,7 +547,16 @@ EmployeeData ConvertOldEmployeeFiles(Files& files, Outcome& outcome) {
 
 void ConvertByFlags(Files& files, Outcome& outcome) {
     if (!FlagSet(files, Ini::Key::WorkDayConverted)) ConvertWorkFiles(files, outcome);
-    if (!FlagSet(files, Ini::Key::PayDataConverted)) ConvertPayFiles5(files, outcome);
+    if (FlagSet(files, Ini::Key::PayDataConverted)) return;
+    // Old pay files beside a "Name.Dat" without "PayData5": a conversion of the employee file whose
+    // pay files were not reached (the program ended in between) goes on with them.
+    const bool oldPay = !files.find(QStringLiteral("1996Pay.dat")).isEmpty() ||
+                        !files.find(QStringLiteral("1997Pay.dat")).isEmpty() ||
+                        !files.find(QStringLiteral("Pay.dat")).isEmpty();
+    if (oldPay && (!files.find(IdOldName).isEmpty() || !files.find(EmployeeOldName).isEmpty()))
+        ConvertOldPayFiles(files, outcome);
+    else
+        ConvertPayFiles5(files, outcome);
 }
 
 namespace {

@@ -208,7 +208,9 @@ void ConvertWorkFiles(Files& files, Outcome& outcome);
 enum class EmployeeData { Current, ConvertedFromIdDat, ConvertedFromEmployeeDat, None };
 // Files without "Name.dat": "ID.Dat" or else "Employee.Dat" converted, then the old pay files.
 EmployeeData ConvertOldEmployeeFiles(Files& files, Outcome& outcome);
-// The work-day and pay conversions whose flags are not set in the files' "Kestrow.ini".
+// The work-day and pay conversions whose flags are not set in the files' "Kestrow.ini"; without
+// "PayData5", old pay files beside an "ID.old" or "Employee.old" (a conversion that a kill cut short
+// after the employee file) are converted first.
 void ConvertByFlags(Files& files, Outcome& outcome);
 
 // The same on a folder, each reporting the files it left (ReportLeftFiles); DataChanged := true when
