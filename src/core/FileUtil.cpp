@@ -346,7 +346,8 @@ QString temporaryPathFor(const QString& path) {
     for (;;) {
         const QString candidate = path + QStringLiteral(".kestrow-") + randomSuffix() + QStringLiteral(".tmp");
         struct stat st {};
-        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 && errno == ENOENT) return candidate;
+        // Taken only when something has the name; a folder that cannot hold it fails at the write.
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0) return candidate;
     }
 }
 
