@@ -183,7 +183,6 @@ Plan PlanFile(const Files& files, const QString& name, const QString& oldName, b
     return plan;
 }
 
-
 }  // namespace
 
 IdRecord IdRecord::unpack(const char* image) {
