@@ -1,6 +1,7 @@
 // Backup, restore and the old-file conversion, killed at every counted file operation and made to
 // fail: once the folders are opened again as the program opens them, every file is byte for byte as
-// before or as after, and no temporary file of the program's own is left.
+// before or as after, and no temporary file of the program's own is left. The openings after a killed
+// backup or restore are themselves killed at each of their operations too.
 #include "Backup.h"
 #include "CrashTest.h"
 #include "DataFolders.h"
@@ -116,7 +117,7 @@ TEST_F(DataFolderCrashTest, BackupIsWholeAtEveryCrashPoint) {
         const auto change = [&] {
             return yearly ? Backup::BackupToYearFolder() : Backup::BackupToChosenFolder(Choose(backup));
         };
-        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open());
+        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open(), true);
         EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
         EXPECT_GT(r.points, 6);
         EXPECT_NE(r.before, r.after);
@@ -143,7 +144,7 @@ TEST_F(DataFolderCrashTest, RestoreIsWholeAtEveryCrashPoint) {
     };
     for (const auto& setUp : {std::function<void()>(current), std::function<void()>(old)}) {
         const auto change = [&] { return Backup::RestoreFromChosenFolder(Choose(backup)); };
-        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open());
+        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open(), true);
         EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
         EXPECT_GT(r.points, 6);
         EXPECT_NE(r.before, r.after);
