@@ -7,6 +7,7 @@
 #include "DataFolders.h"
 #include "FileUtil.h"
 #include "FolderSnapshot.h"
+#include "FolderTransaction.h"
 #include "FullDisk.h"
 #include "Globals.h"
 #include "OldFileConversion.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrow;
 
@@ -248,6 +252,67 @@ TEST_F(DataFolderCrashTest, AFailedWriteIsReportedAndLeavesTheFoldersAsBefore) {
         EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
         EXPECT_GT(r.reported, 3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the change in a child process that is killed at its n-th counted file operation.
+void KilledAt(int n, const std::function<void()>& change) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FileUtil::SetCrashPoint(n);
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+// A backup killed in its commit leaves a journal in the backup folder; the next restore from it and
+// the next backup into it settle it first, so neither reads nor writes a half-changed set.
+TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNextBackupOrRestore) {
+    const auto setUp = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(data + "Pay2024/", "old", 2);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    setUp();
+    const auto oldSet = FolderSnapshot(backup);
+    const auto backupInto = [&] { Backup::BackupToChosenFolder(Choose(backup)); };
+    FileUtil::SetCrashPoint(0);
+    backupInto();
+    const int operations = FileUtil::OperationCount();
+    const auto newSet = FolderSnapshot(backup);
+    ASSERT_NE(oldSet, newSet);
+
+    int journals = 0;
+    for (int n = 1; n < operations; ++n) {
+        SCOPED_TRACE(n);
+        // The restore from the folder a killed backup left.
+        setUp();
+        KilledAt(n, backupInto);
+        if (!QFileInfo::exists(backup + JournalFileName)) continue;
+        ++journals;
+        const auto dataBefore = FolderSnapshot(data);
+        EXPECT_TRUE(Backup::RestoreFromChosenFolder(Choose(backup)));
+        EXPECT_FALSE(QFileInfo::exists(backup + JournalFileName));
+        EXPECT_EQ(FolderSnapshot(backup), oldSet);
+        EXPECT_EQ(StrAt(FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20), 20), "old1");
+        EXPECT_EQ(FileUtil::readAll(data + "Name.Dat", 1 << 20).size(), 72);
+        EXPECT_NE(FolderSnapshot(data), dataBefore);
+
+        // The next backup into the folder a killed backup left.
+        setUp();
+        KilledAt(n, backupInto);
+        EXPECT_TRUE(Backup::BackupToChosenFolder(Choose(backup)));
+        EXPECT_EQ(FolderSnapshot(backup), newSet);
+    }
+    EXPECT_GT(journals, 2);
 }
 
 }  // namespace
