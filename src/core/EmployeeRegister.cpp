@@ -162,7 +162,7 @@ bool SaveEmployee(const EmployeeEntry& entry) {
     RecordFile::SaveQuestion q = RecordFile::askBeforeSave(NameFilePath(), NameRecord::Size, nameKey, NameOverwriteQuestion);
     if (!q.go) return false;
     // Both records land as one change, each made from its file as it is just before the commit.
-    if (q.asked) q.bytes = RecordFile::readWholeRecords(NameFilePath(), NameRecord::Size);
+    if (q.asked) q.bytes = RecordFile::recordsNow(q, NameRecord::Size);
     FolderTransaction tx(DataDir);
     RecordFile::stageSave(tx, NameFilePath(), NameRecord::Size, q.bytes, nameKey,
                           [&](const char* replaced) { return NameRecordImage(name, replaced); });

@@ -206,7 +206,9 @@ bool writeAll(int fd, const QByteArray& bytes, qint64 offset) {
     return true;
 }
 
-bool syncFd(int fd) { return step() && ::fsync(fd) == 0; }
+// A file's data (and its size) reach the disk; fdatasync leaves out the times, which nothing needs.
+bool syncFd(int fd) { return step() && ::fdatasync(fd) == 0; }
+bool syncFolderFd(int fd) { return step() && ::fsync(fd) == 0; }
 
 bool closeFd(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
@@ -276,7 +278,7 @@ void syncFolder(const QString& folder) {
     const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
     if (fd < 0) throw IoError(QStringLiteral("%1 を同期できません").arg(shownPath(dir)));
-    const bool synced = syncFd(fd);
+    const bool synced = syncFolderFd(fd);
     const int error = errno;
     closeFd(fd);
     // Some file systems do not sync a folder (EINVAL); their entries are as durable as they get.
@@ -340,6 +342,19 @@ qint64 sizeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
     return st.st_size;
+}
+
+FileStamp stampOf(const QString& path) {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.device = static_cast<qint64>(st.st_dev);
+    s.inode = static_cast<qint64>(st.st_ino);
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
 }
 
 QString temporaryPathFor(const QString& path) {

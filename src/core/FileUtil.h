@@ -65,6 +65,14 @@ QByteArray readRange(const QString& path, qint64 offset, qint64 length);
 // The size of the file, or -1 when it does not exist.
 qint64 sizeOf(const QString& path);
 
+// What tells whether a file changed: its identity, size and change times (to the nanosecond).
+struct FileStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const QString& path);
+
 // The program's own temporary names: "<name>.kestrow-XXXXXX.tmp" beside a file, and work folders
 // "kestrow-work-XXXXXX". A fresh name for a file beside `path` that nothing has yet.
 QString temporaryPathFor(const QString& path);

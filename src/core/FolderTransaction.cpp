@@ -238,9 +238,10 @@ namespace {
 
 // The name in the folder of a path given as a full path in it or a bare name.
 QString nameIn(const QString& folder, const QString& path) {
-    QString name = path;
-    if (path.startsWith(folder)) name = path.mid(folder.size());
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const auto absolute = [](const QString& dir) { return QDir::cleanPath(QDir(dir.isEmpty() ? QStringLiteral(".") : dir).absolutePath()); };
+    if (name.isEmpty() || (slash >= 0 && absolute(path.left(slash + 1)) != absolute(folder)))
         throw std::invalid_argument("FolderTransaction: a path outside the folder");
     return name;
 }
@@ -435,11 +436,9 @@ void FolderTransaction::commit() {
         throw;
     }
     // 5. The files put aside. The change has landed: what fails from here is left for the next
-    // opening of the folder to tidy.
-    try {
-        FileUtil::syncFolder(folder);
-    } catch (const IoError&) {
-    }
+    // opening of the folder to tidy. (As in a database's rollback journal, the removal is not synced:
+    // should the power fail before the folder reaches the disk, the journal comes back and the next
+    // opening undoes the change, so the folder is still whole, as before.)
     for (const Entry& e : std::as_const(entries)) {
         if (e.aside.isEmpty()) continue;
         try {

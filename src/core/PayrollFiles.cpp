@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -84,12 +85,17 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 bool exists(const QString& path) { return QFileInfo::exists(FileUtil::resolvePath(path)); }
 
 // The length-prefixed text field at `offset` holds exactly `text` (as Str<capacity> reads it).
-bool strIs(const char* image, int offset, int capacity, const QByteArray& text) {
+inline bool strIs(const char* image, int offset, int capacity, const QByteArray& text) {
     const int length = std::min<int>(static_cast<uint8_t>(image[offset]), capacity);
-    return length == text.size() && std::memcmp(image + offset + 1, text.constData(), static_cast<size_t>(length)) == 0;
+    if (length != text.size()) return false;
+    const char* field = image + offset + 1;
+    const char* want = text.constData();
+    for (int i = 0; i < length; ++i)
+        if (field[i] != want[i]) return false;
+    return true;
 }
 
-int32_t int32At(const char* image, int offset) { return RecordBytes::readInt32(image, offset); }
+inline int32_t int32At(const char* image, int offset) { return qFromLittleEndian<qint32>(image + offset); }
 
 // Stages the removal of every record of the ID text from the yearly files named by `yearlyPath`;
 // true when one goes.
@@ -118,19 +124,19 @@ bool deleteFromYearlyFiles(const QString& idText, QString (*yearlyPath)(const QS
 
 RecordFile::ImageMatch PayRecordKey(const PayRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id](const char* r) {
-        return strIs(r, 13, 6, month) && strIs(r, 8, 4, year) && int32At(r, 4) == id;
+        return int32At(r, 4) == id && strIs(r, 13, 6, month) && strIs(r, 8, 4, year);
     };
 }
 
 RecordFile::ImageMatch WorkRecordKey(const WorkRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
-        return strIs(r, 9, 6, month) && strIs(r, 4, 4, year) && strIs(r, 0, 3, id);
+        return strIs(r, 0, 3, id) && strIs(r, 9, 6, month) && strIs(r, 4, 4, year);
     };
 }
 
 RecordFile::ImageMatch RHRecordKey(const RHRecord& record) {
     return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
-        return strIs(r, 11, 6, month) && strIs(r, 6, 4, year) && strIs(r, 0, 3, id);
+        return strIs(r, 0, 3, id) && strIs(r, 11, 6, month) && strIs(r, 6, 4, year);
     };
 }
 

@@ -55,7 +55,9 @@ qint64 offsetOf(const QByteArray& bytes, int recordSize, const ImageMatch& match
 
 SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation) {
     SaveQuestion q;
-    q.bytes = readWholeRecords(path, recordSize);
+    q.file = FileUtil::resolvePath(path);
+    q.stamp = FileUtil::stampOf(q.file);
+    q.bytes = readWholeRecords(q.file, recordSize);
     if (confirmation.isEmpty() || offsetOf(q.bytes, recordSize, matches) < 0) return q;
     q.asked = true;
     q.go = confirmOverwrite(confirmation);
@@ -70,12 +72,18 @@ void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const
     else tx.writeInPlace(file, bytes.size(), build(nullptr));
 }
 
+QByteArray recordsNow(const SaveQuestion& question, int recordSize) {
+    if (FileUtil::resolvePath(question.file) == question.file && FileUtil::stampOf(question.file) == question.stamp)
+        return question.bytes;
+    return readWholeRecords(question.file, recordSize);
+}
+
 bool saveImage(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation,
                const ImageBuild& build) {
     SaveQuestion q = askBeforeSave(path, recordSize, matches, confirmation);
     if (!q.go) return false;
-    // After a question the file is read again: another program may have changed it meanwhile.
-    if (q.asked) q.bytes = readWholeRecords(path, recordSize);
+    // After a question the file is taken as it is then: another program may have changed it meanwhile.
+    if (q.asked) q.bytes = recordsNow(q, recordSize);
     const QString file = FileUtil::resolvePath(path);
     FolderTransaction tx(FileUtil::folderOf(file));
     stageSave(tx, file, recordSize, q.bytes, matches, build);

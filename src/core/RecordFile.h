@@ -15,6 +15,7 @@
 // that they land together. Deleting rewrites the whole file beside the old one and renames it over
 // it, so a failure leaves the old file whole. I/O failures throw IoError.
 #include "Errors.h"
+#include "FileUtil.h"
 #include "FolderTransaction.h"
 
 #include <QByteArray>
@@ -53,8 +54,14 @@ struct SaveQuestion {
     bool go = true;
     bool asked = false;
     QByteArray bytes;
+    QString file;               // the file as resolved
+    FileUtil::FileStamp stamp;  // taken before the read
 };
 SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation);
+// The file's whole records as they are now: those the question read while the file has not changed
+// since (same identity, size and change times), else read again. Another program that wrote the
+// file meanwhile (while a question was open) changes its stamp.
+QByteArray recordsNow(const SaveQuestion& question, int recordSize);
 // The second step: finds the record again in `bytes` (the file's whole records as they are just
 // before the commit; a key gone meanwhile is appended) and stages its image in place or after the
 // last whole record.

@@ -127,14 +127,12 @@ bool SaveMonth(SalaryForm& form) {
         const RHRecord rh = rhRecordOf(form);
         parts.append(monthPart(RHFilePath(YearText), rh, RHRecordKey(rh), RHOverwriteQuestion));
     }
-    bool asked = false;
-    for (const MonthPart& p : std::as_const(parts)) asked = asked || p.question.asked;
     FolderTransaction tx(FileUtil::folderOf(parts.first().path));
     for (const MonthPart& p : std::as_const(parts)) {
         if (!p.question.go) continue;
-        // While a question was open another program may have changed the files: they are read again.
-        const QByteArray bytes = asked ? RecordFile::readWholeRecords(p.path, p.size) : p.question.bytes;
-        RecordFile::stageSave(tx, p.path, p.size, bytes, p.key, p.build);
+        // While a question was open another program may have changed the files: each is taken as
+        // it is now.
+        RecordFile::stageSave(tx, p.path, p.size, RecordFile::recordsNow(p.question, p.size), p.key, p.build);
     }
     tx.commit();
     DataChanged = true;

@@ -9,6 +9,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 using namespace kestrow;
 
 namespace {
@@ -124,6 +129,32 @@ TEST(FolderTransaction, AFailureAtAnyPointIsReportedAndLeavesBefore) {
     const auto r = CrashTest::EveryFailurePoint(t.path(), [&] { fill(t); }, [&] { return everyKind(t.path()); });
     EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
     EXPECT_GT(r.reported, 20);
+}
+
+// A journal left by a killed change is settled before the next change of the folder commits.
+TEST(FolderTransaction, ACommitSettlesAJournalLeftBehindFirst) {
+    TestFolder t;
+    fill(t);
+    auto expected = FolderSnapshot(t.path());
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileUtil::SetCrashPoint(13);  // past the journal, amid the steps
+        everyKind(t.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileUtil::CrashExitCode);
+    ASSERT_TRUE(t.exists("Kestrow.journal"));
+    ASSERT_NE(FolderSnapshot(t.path()), expected);
+
+    FolderTransaction tx(t.path());
+    tx.writeInPlace("Other.Dat", 0, "new");
+    tx.commit();
+    RecoverFolder(t.path());  // the temporaries of the killed change
+    expected.insert("Other.Dat", "new");
+    EXPECT_EQ(FolderSnapshot(t.path()), expected) << CrashTest::Difference(expected, FolderSnapshot(t.path())).toStdString();
 }
 
 TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {

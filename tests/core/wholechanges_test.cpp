@@ -284,6 +284,28 @@ TEST_F(WholeChanges, AFolderInPlaceOfAFileIsReportedAndLeavesBefore) {
     }
 }
 
+// A save over a month reads the pay file once and writes its one record in place: the file stays
+// the same file and only the record's bytes change.
+TEST_F(WholeChanges, SavingOverAMonthReadsThePayFileOnceAndWritesItsRecordInPlace) {
+    const QByteArray before = t.read("2026_Pay.Dat");
+    const FileUtil::FileStamp stamp = FileUtil::stampOf(t.file("2026_Pay.Dat"));
+    int payReads = 0;
+    FileUtil::SetReadObserver([&](const QString& path) { payReads += path.endsWith("2026_Pay.Dat"); });
+    SalaryForm f = month("002", "2");
+    ASSERT_TRUE(SaveMonth(f));
+    FileUtil::SetReadObserver(nullptr);
+    EXPECT_EQ(payReads, 1);
+    EXPECT_TRUE(messages.saw(u("給与データを上書きします")));
+    const QByteArray after = t.read("2026_Pay.Dat");
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype at = 4 * 428;  // month 2 of employee 002
+    EXPECT_EQ(after.left(at), before.left(at));
+    EXPECT_EQ(after.mid(at + 428), before.mid(at + 428));
+    EXPECT_NE(after.mid(at, 428), before.mid(at, 428));
+    EXPECT_EQ(FileUtil::stampOf(t.file("2026_Pay.Dat")).inode, stamp.inode);
+    EXPECT_FALSE(t.exists("Kestrow.journal"));
+}
+
 // An ID that is not three digits is refused as the window refuses it; nothing is written.
 TEST_F(WholeChanges, SavingAMonthTakesOnlyAThreeDigitId) {
     const auto before = FolderSnapshot(t.path());
