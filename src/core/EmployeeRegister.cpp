@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
@@ -17,13 +18,6 @@ namespace EmployeeRegister {
 
 namespace {
 
-bool threeAsciiDigits(const QString& text) {
-    if (text.size() != 3) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 bool isCategory(const QString& text) {
     return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('5');
 }
@@ -31,9 +25,9 @@ bool isCategory(const QString& text) {
 
 bool exists(const QString& path) { return QFileInfo::exists(FileUtil::resolvePath(path)); }
 
-// Sets the category of every record of the ID in one pay file; the file is rewritten whole, and
+// Stages the category of every record of the ID in one pay file; the file is rewritten whole, and
 // every other byte (a trailing part of a record too) stays as it was.
-int moveInPayFile(const QString& path, int32_t id, const QByteArray& category) {
+int moveInPayFile(FolderTransaction& tx, const QString& path, int32_t id, const QByteArray& category) {
     const QString file = FileUtil::resolvePath(path);
     const qsizetype whole = RecordFile::readWholeRecords(file, PayRecord::Size).size();
     QByteArray bytes = FileUtil::readAll(file, FileUtil::MaxRecordFileBytes);
@@ -43,7 +37,7 @@ int moveInPayFile(const QString& path, int32_t id, const QByteArray& category) {
         RecordBytes::writeStr(bytes, static_cast<int>(at), 1, category);
         ++changed;
     }
-    if (changed > 0) RecordFile::rewrite(path, bytes);
+    if (changed > 0) tx.replaceFile(file, bytes);
     return changed;
 }
 
@@ -77,7 +71,7 @@ QString FaultText(EntryFault fault) {
 EntryFault InputInvalid(const EmployeeEntry& entry) {
     // Only three ASCII digits make an ID: a text such as "-12" keeps three characters of digits
     // and sign, but no other window can find an employee filed under it.
-    if (!threeAsciiDigits(entry.id)) return EntryFault::IdNotThreeDigits;
+    if (!IsIdText(entry.id)) return EntryFault::IdNotThreeDigits;
     if (ParseAmount(entry.id) == 0) return EntryFault::IdZero;
     if (entry.name.isEmpty() || Codec::byteLength(entry.name) > NameBytes) return EntryFault::NameInvalid;
     // Only the categories "1" to "5" are listed by the windows.
@@ -156,8 +150,18 @@ std::array<int, 3> FillFromInfo(EmployeeEntry& entry, const InfoRecord& info) {
 bool SaveEmployee(const EmployeeEntry& entry) {
     const NameRecord name = BuildNameRecord(entry);
     const InfoRecord info = BuildInfoRecord(entry);
-    if (!SaveNameRecord(name)) return false;
-    SaveInfoRecord(info);
+    const auto nameKey = EmployeeIdKey(name.id.bytes);
+    const auto infoKey = EmployeeIdKey(info.id.bytes);
+    RecordFile::SaveQuestion q = RecordFile::askBeforeSave(NameFilePath(), NameRecord::Size, nameKey, NameOverwriteQuestion);
+    if (!q.go) return false;
+    // Both records land as one change, each made from its file as it is just before the commit.
+    if (q.asked) q.bytes = RecordFile::recordsNow(q, NameRecord::Size);
+    FolderTransaction tx(DataDir);
+    RecordFile::stageSave(tx, NameFilePath(), NameRecord::Size, q.bytes, nameKey,
+                          [&](const char* replaced) { return NameRecordImage(name, replaced); });
+    RecordFile::stageSave(tx, InfoFilePath(), InfoRecord::Size, RecordFile::readWholeRecords(InfoFilePath(), InfoRecord::Size),
+                          infoKey, [&](const char* replaced) { return RecordFile::imageFor<InfoRecord>(info, replaced, {}); });
+    tx.commit();
     return true;
 }
 
@@ -189,12 +193,14 @@ int MoveEmployeeToCategory(const QString& idText, const QString& category) {
     const int32_t id = IdNumber(idText);
     const QByteArray bytes = Codec::encode(category);
     int changed = 0;
+    FolderTransaction tx(DataDir);
     for (int y = FirstDataYear; y <= LastDataYear(); ++y) {
         YearText = QString::number(y);
         const QString path = PayFilePath(YearText);
-        if (exists(path)) changed += moveInPayFile(path, id, bytes);
+        if (exists(path)) changed += moveInPayFile(tx, path, id, bytes);
     }
-    if (exists(KestrowDatPath())) changed += moveInPayFile(KestrowDatPath(), id, bytes);
+    if (exists(KestrowDatPath())) changed += moveInPayFile(tx, KestrowDatPath(), id, bytes);
+    tx.commit();
     return changed;
 }
 
@@ -202,7 +208,8 @@ bool EraseNameFileWhenEmpty() {
     const QString path = FileUtil::resolvePath(NameFilePath());
     if (!QFileInfo::exists(path)) return false;
     if (!RecordFile::readWholeRecords(path, NameRecord::Size).isEmpty()) return false;
-    if (!QFile::remove(path)) throw IoError(QStringLiteral("%1 を削除できません").arg(path));
+    FileUtil::removeFile(path);
+    FileUtil::syncFolder(FileUtil::folderOf(path));
     return true;
 }
 

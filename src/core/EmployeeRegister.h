@@ -77,7 +77,8 @@ std::array<int, 3> FillFromInfo(EmployeeEntry& entry, const InfoRecord& info);
 
 // Saves the entry: "Name.Dat" (after "登録済みです。更新してもよろしいですか？" for a registered ID;
 // Cancel writes nothing to either file), then "Info.dat" without a question. Both records are
-// built before anything is written. False when cancelled.
+// built before anything is written and land as one change of the data folder (both or neither).
+// False when cancelled.
 bool SaveEmployee(const EmployeeEntry& entry);
 
 // The employee of an ID text from the two employee files.
@@ -87,8 +88,9 @@ StoredEmployee LoadEmployee(const QString& idText);
 std::optional<QStringList> CategoryIds(const QString& category);
 
 // Rewrites the category of every pay record of the ID (a number) in each yearly pay file from 1996
-// to the current year + 2 and in "Kestrow.dat"; YearText keeps the last year. Each file is written
-// whole beside the old one and renamed over it. Returns how many records changed.
+// to the current year + 2 and in "Kestrow.dat"; YearText keeps the last year. Every file is written
+// whole beside the old one, and all are renamed over theirs as one change of the data folder.
+// Returns how many records changed.
 int MoveEmployeeToCategory(const QString& idText, const QString& category);
 
 // True when "Name.Dat" exists and holds no record: it is then erased. Throws IoError when it cannot

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,17 +136,318 @@ QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
 
 }  // namespace
 
+namespace {
+
+int crashAt = 0;
+int failAt = 0;
+int operations = 0;
+bool crashFromEnvironment = false;
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+IoError writeFailure(const QString& path) { return IoError(QStringLiteral("%1 に書き込めません").arg(shownPath(path))); }
+
+// Counts one operation; true when it is the one to crash at.
+bool crashesHere() {
+    if (!crashFromEnvironment) {
+        crashFromEnvironment = true;
+        const QByteArray env = qgetenv("KESTROW_CRASH_AT");
+        if (!env.isEmpty() && crashAt == 0) crashAt = env.toInt();
+    }
+    return ++operations == crashAt;
+}
+
+// True when the operation just counted is the one made to fail.
+bool failsHere() {
+    if (operations != failAt) return false;
+    errno = EIO;
+    return true;
+}
+
+// Counts one operation; false when it is made to fail.
+bool step() {
+    if (crashesHere()) ::_exit(CrashExitCode);
+    return !failsHere();
+}
+
+int openFile(const QString& path, int flags) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all bytes at `offset` (-1: at the file position); false on any failure or short write.
+bool writeAll(int fd, const QByteArray& bytes, qint64 offset) {
+    qsizetype length = bytes.size();
+    if (crashesHere()) {
+        // A write of more than a sector may be cut; a smaller one lands whole or not at all.
+        length = length > 512 ? length / 2 : 0;
+        if (offset >= 0) (void)::pwrite(fd, bytes.constData(), static_cast<size_t>(length), offset);
+        else (void)::write(fd, bytes.constData(), static_cast<size_t>(length));
+        ::_exit(CrashExitCode);
+    }
+    if (failsHere()) {
+        // Half of it lands, as when a disk fills up during the write.
+        if (length > 1) (void)(offset >= 0 ? ::pwrite(fd, bytes.constData(), static_cast<size_t>(length / 2), offset)
+                                           : ::write(fd, bytes.constData(), static_cast<size_t>(length / 2)));
+        return false;
+    }
+    qsizetype done = 0;
+    while (done < length) {
+        const ssize_t n = offset >= 0
+                              ? ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(length - done), offset + done)
+                              : ::write(fd, bytes.constData() + done, static_cast<size_t>(length - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// A file's data (and its size) reach the disk; fdatasync leaves out the times, which nothing needs.
+bool syncFd(int fd) { return step() && ::fdatasync(fd) == 0; }
+bool syncFolderFd(int fd) { return step() && ::fsync(fd) == 0; }
+
+bool closeFd(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
+QString randomSuffix() {
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i) s += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
+    return s;
+}
+
+}  // namespace
+
+void SetCrashPoint(int n) {
+    crashFromEnvironment = true;
+    crashAt = n;
+    failAt = 0;
+    operations = 0;
+}
+
+void SetFailPoint(int n) {
+    crashFromEnvironment = true;
+    crashAt = 0;
+    failAt = n;
+    operations = 0;
+}
+
+int OperationCount() { return operations; }
+
+void writeSynced(const QString& path, const QByteArray& content) {
+    ForgetReads();
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) throw writeFailure(path);
+    const bool written = writeAll(fd, content, -1) && syncFd(fd);
+    if (!closeFd(fd) || !written) throw writeFailure(path);
+}
+
+void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create) {
+    ForgetReads();
+    const int fd = openFile(path, O_RDWR | (create ? O_CREAT : 0));
+    if (fd < 0) throw writeFailure(path);
+    const bool written = writeAll(fd, bytes, offset) && syncFd(fd);
+    if (!closeFd(fd) || !written) throw writeFailure(path);
+}
+
+void truncateTo(const QString& path, qint64 size) {
+    ForgetReads();
+    const int fd = openFile(path, O_RDWR);
+    if (fd < 0) throw writeFailure(path);
+    bool done = step() && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    done = done && syncFd(fd);
+    if (!closeFd(fd) || !done) throw writeFailure(path);
+}
+
+void renameOver(const QString& from, const QString& to) {
+    ForgetReads();
+    if (!step() || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw IoError(QStringLiteral("%1 の名前を %2 に変更できません").arg(shownPath(from), shownPath(to)));
+}
+
+void removeFile(const QString& path) {
+    ForgetReads();
+    if (!step() || (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT))
+        throw IoError(QStringLiteral("%1 を削除できません").arg(shownPath(path)));
+}
+
+void syncFolder(const QString& folder) {
+    const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) throw IoError(QStringLiteral("%1 を同期できません").arg(shownPath(dir)));
+    const bool synced = syncFolderFd(fd);
+    const int error = errno;
+    closeFd(fd);
+    // Some file systems do not sync a folder (EINVAL); their entries are as durable as they get.
+    if (!synced && error != EINVAL && error != EROFS)
+        throw IoError(QStringLiteral("%1 を同期できません").arg(shownPath(dir)));
+}
+
 void writeAtomic(const QString& path, const QByteArray& content) {
     ForgetReads();
-    QSaveFile f(path);
-    const QString fail = QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(path));
-    if (!f.open(QIODevice::WriteOnly)) throw IoError(fail);
-    // A short write may still be buffered: the flush shows it, before the rename puts a cut file in place.
-    if (f.write(content) != content.size() || !f.flush()) {
-        f.cancelWriting();
-        throw IoError(fail);
+    const QString temp = temporaryPathFor(path);
+    try {
+        writeSynced(temp, content);
+        // The new file keeps the permissions of the one it replaces.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            (void)::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
+        renameOver(temp, path);
+    } catch (const IoError&) {
+        try {
+            removeFile(temp);
+        } catch (const IoError&) {
+        }
+        throw writeFailure(path);
     }
-    if (!f.commit()) throw IoError(fail);
+    // The new file is in place and whole; a folder that cannot be synced leaves it so.
+    try {
+        syncFolder(folderOf(path));
+    } catch (const IoError&) {
+    }
+}
+
+void copyFile(const QString& from, const QString& to, qint64 maxBytes) {
+    if (!QFileInfo::exists(from)) throw IoError(QStringLiteral("%1 を読み込めません").arg(shownPath(from)));
+    writeAtomic(to, readFromDisk(from, maxBytes));
+}
+
+QByteArray readRange(const QString& path, qint64 offset, qint64 length) {
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        throw IoError(QStringLiteral("%1 を読み込めません").arg(shownPath(path)));
+    }
+    QByteArray out(static_cast<qsizetype>(length), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + got, static_cast<size_t>(out.size() - got), offset + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw IoError(QStringLiteral("%1 を読み込めません").arg(shownPath(path)));
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    ::close(fd);
+    out.truncate(got);
+    return out;
+}
+
+qint64 sizeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return st.st_size;
+}
+
+FileStamp stampOf(const QString& path) {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.device = static_cast<qint64>(st.st_dev);
+    s.inode = static_cast<qint64>(st.st_ino);
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+QString temporaryPathFor(const QString& path) {
+    for (;;) {
+        const QString candidate = path + QStringLiteral(".kestrow-") + randomSuffix() + QStringLiteral(".tmp");
+        struct stat st {};
+        // Taken only when something has the name; a folder that cannot hold it fails at the write.
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0) return candidate;
+    }
+}
+
+QString makeWorkFolder(const QString& folder) {
+    for (;;) {
+        const QString candidate = folder + QStringLiteral("kestrow-work-") + randomSuffix();
+        if (!step()) throw IoError(QStringLiteral("%1 を作成できません").arg(shownPath(candidate)));
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0) return candidate + QLatin1Char('/');
+        if (errno != EEXIST) throw IoError(QStringLiteral("%1 を作成できません").arg(shownPath(candidate)));
+    }
+}
+
+namespace {
+
+bool isSuffixOfSix(QStringView s) {
+    if (s.size() != 6) return false;
+    for (const QChar c : s)
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) ||
+            c.unicode() > 127)
+            return false;
+    return true;
+}
+
+// A random six of letters and digits mixes at least two of lower case, upper case and digits; a
+// name such as "Name.Dat.backup" does not.
+bool looksRandom(QStringView s) {
+    bool lower = false, upper = false, digit = false;
+    for (const QChar c : s) {
+        if (c.isDigit()) digit = true;
+        else if (c.isUpper()) upper = true;
+        else lower = true;
+    }
+    return int(lower) + int(upper) + int(digit) >= 2;
+}
+
+bool isDataOrSettingsName(const QString& name) {
+    static const QRegularExpression known(
+        QStringLiteral("^(Name\\.Dat|Info\\.dat|Kestrow\\.ini|Kestrow\\.dat|Employee\\.Dat|ID\\.Dat|\\d{4}_(Pay|WRK|RH)\\.Dat)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return known.match(name).hasMatch();
+}
+
+}  // namespace
+
+bool isOwnTemporary(const QString& folder, const QString& name, bool isFolder) {
+    if (isFolder) {
+        if (name.startsWith(QStringLiteral("kestrow-work-"))) return isSuffixOfSix(QStringView(name).mid(13));
+        if (name.startsWith(QStringLiteral("restore-")) && name.size() == 14)
+            return isSuffixOfSix(QStringView(name).mid(8)) && looksRandom(QStringView(name).mid(8));
+        return false;
+    }
+    if (name.endsWith(QStringLiteral(".tmp"))) {
+        const qsizetype at = name.lastIndexOf(QStringLiteral(".kestrow-"));
+        if (at > 0 && at + 9 + 6 + 4 == name.size() && isSuffixOfSix(QStringView(name).mid(at + 9, 6))) return true;
+        if (name.startsWith(QStringLiteral("convert-")) && name.size() == 18)
+            return isSuffixOfSix(QStringView(name).mid(8, 6)) && looksRandom(QStringView(name).mid(8, 6));
+    }
+    if (name.size() > 7 && name.at(name.size() - 7) == QLatin1Char('.')) {
+        const QStringView suffix = QStringView(name).right(6);
+        const QString base = name.left(name.size() - 7);
+        if (isSuffixOfSix(suffix) && looksRandom(suffix))
+            return isDataOrSettingsName(base) || QFileInfo(folder + base).isFile();
+    }
+    return false;
+}
+
+int removeOwnTemporaries(const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    int removed = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const bool isFolder = entry.isDir() && !entry.isSymLink();
+        if (!isOwnTemporary(folder, entry.fileName(), isFolder)) continue;
+        if (isFolder) {
+            if (!step() || !QDir(entry.filePath()).removeRecursively())
+                throw IoError(QStringLiteral("%1 を削除できません").arg(shownPath(entry.filePath())));
+        } else {
+            removeFile(entry.filePath());
+        }
+        ++removed;
+    }
+    if (removed > 0) syncFolder(folder);
+    return removed;
 }
 
 QString folderOf(const QString& path) {

@@ -34,9 +34,69 @@ inline constexpr qint64 MaxTextFileBytes = qint64(4) * 1024 * 1024;
 // naming the file when it is not a regular file, holds more than maxBytes bytes, or cannot be read.
 QByteArray readAll(const QString& path, qint64 maxBytes);
 
-// Writes the whole content beside the file and renames it over it; throws IoError on any failure,
-// leaving the old file whole.
+// Writes the whole content beside the file (under a temporary name of the program's own), syncs it,
+// renames it over the file and syncs the folder; throws IoError on any failure, leaving the old file
+// whole and no temporary file behind.
 void writeAtomic(const QString& path, const QByteArray& content);
+
+// The file layer's operations that change a folder. Each write, rename, sync (of a file or a folder),
+// truncation and removal below counts as one operation; every change the program makes to its data
+// and settings files goes through them. Each throws IoError naming the file when it fails.
+
+// Creates or empties the file, writes the content, syncs the file and closes it, checking each step.
+void writeSynced(const QString& path, const QByteArray& content);
+// Writes the bytes at `offset` of the file (creating it when `create` and it does not exist), then
+// syncs it. The file keeps its other bytes; it grows when the bytes go past its end.
+void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create);
+// Cuts the file (which must exist) to `size` bytes and syncs it.
+void truncateTo(const QString& path, qint64 size);
+// Renames, replacing an existing `to`.
+void renameOver(const QString& from, const QString& to);
+// Removes the file; a file that is not there is no failure.
+void removeFile(const QString& path);
+// Syncs the folder's entries (after a create, rename or removal in it).
+void syncFolder(const QString& folder);
+// Reads the whole source (a regular file of at most maxBytes) and writes it to `to` as writeAtomic
+// does: a copy that cannot be written whole leaves `to` as it was and throws.
+void copyFile(const QString& from, const QString& to, qint64 maxBytes = MaxRecordFileBytes);
+
+// Up to `length` bytes of the file from `offset` (fewer at its end; empty when it does not exist).
+QByteArray readRange(const QString& path, qint64 offset, qint64 length);
+// The size of the file, or -1 when it does not exist.
+qint64 sizeOf(const QString& path);
+
+// What tells whether a file changed: its identity, size and change times (to the nanosecond).
+struct FileStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const QString& path);
+
+// The program's own temporary names: "<name>.kestrow-XXXXXX.tmp" beside a file, and work folders
+// "kestrow-work-XXXXXX". A fresh name for a file beside `path` that nothing has yet.
+QString temporaryPathFor(const QString& path);
+// A fresh work folder in `folder` (created); returns its path with a trailing "/".
+QString makeWorkFolder(const QString& folder);
+// True for a name of the program's own temporary pattern in the folder's listing: the patterns
+// above, and those that earlier versions left after a kill (a rewritten file's "<name>.XXXXXX" where
+// <name> is a file of the folder or one of the data and settings files, "convert-XXXXXX.tmp",
+// "restore-XXXXXX/").
+bool isOwnTemporary(const QString& folder, const QString& name, bool isFolder);
+// Removes every own temporary file and work folder directly in `folder`; returns how many went.
+int removeOwnTemporaries(const QString& folder);
+
+// Tests: the process ends at once with _exit(CrashExitCode) at the n-th counted operation from now
+// (n = 0: never); a write of more than 512 bytes that is the n-th operation writes the first half of
+// its bytes first (a smaller one writes nothing). The
+// environment variable KESTROW_CRASH_AT sets the same at the first operation of a process.
+inline constexpr int CrashExitCode = 86;
+void SetCrashPoint(int n);
+// Tests: the n-th counted operation from now fails as on a failing disk (a write lands half of its
+// bytes); n = 0: none. Replaces a crash point.
+void SetFailPoint(int n);
+// The counted operations since the last SetCrashPoint (or the start).
+int OperationCount();
 
 // While a ReadScope exists, readAll reads each file once: a second read of the same path gives the
 // content read first (or its absence). Any write through this unit or RecordFile drops what was

@@ -221,10 +221,18 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
+namespace {
+
+QByteArray oneLine(const QString& value) {
+    QString text = value;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return Codec::encode(text);
+}
+
+}  // namespace
+
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const {
-    QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    writeBytes(section, key, Codec::encode(oneLine));
+    writeBytes(section, key, oneLine(value));
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) const {
@@ -235,10 +243,10 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeBytes(section, key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
 }
 
-void IniFile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const {
-    const QByteArray s = checkedSection(section);
-    const QByteArray k = checkedKey(key);
-    const QByteArray old = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+namespace {
+
+// The file's content with the key set to `value` (section and key checked).
+QByteArray withValue(const QByteArray& old, const QByteArray& s, const QByteArray& k, const QByteArray& value) {
     const Bytes content = view(old);
     const Location loc = locate(content, view(s), view(k));
 
@@ -266,7 +274,27 @@ void IniFile::writeBytes(const QString& section, const QString& key, const QByte
         put({"[", view(s), "]"});
         put({view(k), "=", view(value)});
     }
-    FileUtil::writeAtomic(path_, out);
+    return out;
+}
+
+}  // namespace
+
+void IniFile::writeBytes(const QString& section, const QString& key, const QByteArray& value) const {
+    const QByteArray s = checkedSection(section);
+    const QByteArray k = checkedKey(key);
+    const QByteArray old = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+    FileUtil::writeAtomic(path_, withValue(old, s, k, value));
+}
+
+void IniFile::writeStrings(const QList<Value>& values) const {
+    struct Checked {
+        QByteArray section, key, value;
+    };
+    QList<Checked> checked;
+    for (const Value& v : values) checked.append({checkedSection(v.section), checkedKey(v.key), oneLine(v.value)});
+    QByteArray content = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+    for (const Checked& c : std::as_const(checked)) content = withValue(content, c.section, c.key, c.value);
+    FileUtil::writeAtomic(path_, content);
 }
 
 }  // namespace kestrow

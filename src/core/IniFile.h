@@ -16,6 +16,7 @@
 // kept as it is; lines are written ending in CR LF. A value never brings a line break into the file:
 // CR and LF in it are written as blanks.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -38,6 +39,12 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value) const;
     void writeInteger(const QString& section, const QString& key, int value) const;
     void writeBool(const QString& section, const QString& key, bool value) const;
+    // Several string values in one write of the file, which ends as the writeString calls one after
+    // the other would leave it.
+    struct Value {
+        QString section, key, value;
+    };
+    void writeStrings(const QList<Value>& values) const;
 
     // The integer a stored text stands for, or nothing when it is not a whole integer text.
     static std::optional<int> parseInteger(const QByteArray& text);

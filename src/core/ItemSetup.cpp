@@ -23,8 +23,8 @@ void SaveCategoryItems(const QString& category, const ItemNameTexts& names, cons
     for (size_t i = 0; i < names.size(); ++i)
         if (Ini::Key::ItemNameKeys[i].written)
             ItemNames[i] = Codec::decode(Codec::leftBytes(names[i], Ini::Key::ItemNameBytes));
-    WriteItemNames();
-    Ini::WriteCategoryDisplayName(CategoryKey, displayName);
+    // The names and the display name in one write of "Kestrow.ini": all new or all as they were.
+    WriteItemNames({{Ini::u8text(Ini::Key::CategoryNamesSection), CategoryKey, displayName}});
 }
 
 }  // namespace kestrow

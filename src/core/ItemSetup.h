@@ -28,7 +28,8 @@ using ItemNameTexts = std::array<QString, 22>;
 int FirstNameWithDigits(const ItemNameTexts& names);
 
 // Stores the category's names (pay items 2 to 10, deductions 5 to 11, each cut to 14 bytes) and its
-// display name, under CategoryKey := "区分" + category. The caller has checked the digits.
+// display name, under CategoryKey := "区分" + category, in one write of "Kestrow.ini". The caller has
+// checked the digits.
 void SaveCategoryItems(const QString& category, const ItemNameTexts& names, const QString& displayName);
 
 }  // namespace kestrow

@@ -4,10 +4,16 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Globals.h"
+#include "Codec.h"
+#include "FolderTransaction.h"
 #include "RecordFile.h"
+#include "Records.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace kestrow {
 
@@ -28,6 +34,7 @@ QString yearly(const QString& yearText, const QString& suffix) {
 }  // namespace
 
 bool IsYearText(const QString& yearText) { return isDigits(yearText, 4); }
+bool IsIdText(const QString& idText) { return isDigits(idText, 3); }
 
 void CheckYearText(const QString& yearText) {
     if (!IsYearText(yearText)) throw ConversionError(QStringLiteral("'%1' は4桁の年ではありません").arg(yearText));
@@ -78,20 +85,72 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 bool exists(const QString& path) { return QFileInfo::exists(FileUtil::resolvePath(path)); }
 
-// Removes every record of the ID text from the yearly files named by `yearlyPath`; true when one went.
+// The length-prefixed text field at `offset` holds exactly `text` (as Str<capacity> reads it).
+inline bool strIs(const char* image, int offset, int capacity, const QByteArray& text) {
+    const int length = std::min<int>(static_cast<uint8_t>(image[offset]), capacity);
+    if (length != text.size()) return false;
+    const char* field = image + offset + 1;
+    const char* want = text.constData();
+    for (int i = 0; i < length; ++i)
+        if (field[i] != want[i]) return false;
+    return true;
+}
+
+inline int32_t int32At(const char* image, int offset) { return qFromLittleEndian<qint32>(image + offset); }
+
+// Stages the removal of every record of the ID text from the yearly files named by `yearlyPath`;
+// true when one goes.
 template <class T>
-bool deleteFromYearlyFiles(const QString& idText, QString (*yearlyPath)(const QString&)) {
-    const QByteArray id = Codec::encode(idText);
+bool stageYearlyDeletes(FolderTransaction& tx, const QByteArray& id, QString (*yearlyPath)(const QString&)) {
     bool found = false;
     for (int y = FirstDataYear; y <= LastDataYear(); ++y) {
         const QString path = yearlyPath(QString::number(y));
         if (!exists(path)) continue;
-        if (RecordFile::deleteAll<T>(path, [&](const T& r) { return r.id.bytes == id; }) > 0) found = true;
+        if (RecordFile::stageDeleteAll(tx, path, T::Size, [&](const char* r) { return strIs(r, 0, 3, id); }) > 0)
+            found = true;
     }
     return found;
 }
 
+template <class T>
+bool deleteFromYearlyFiles(const QString& idText, QString (*yearlyPath)(const QString&)) {
+    const QByteArray id = Codec::encode(idText);
+    FolderTransaction tx(DataDir);
+    const bool found = stageYearlyDeletes<T>(tx, id, yearlyPath);
+    tx.commit();
+    return found;
+}
+
 }  // namespace
+
+RecordFile::ImageMatch PayRecordKey(const PayRecord& record) {
+    return [month = record.month.bytes, year = record.year.bytes, id = record.id](const char* r) {
+        return int32At(r, 4) == id && strIs(r, 13, 6, month) && strIs(r, 8, 4, year);
+    };
+}
+
+RecordFile::ImageMatch WorkRecordKey(const WorkRecord& record) {
+    return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
+        return strIs(r, 0, 3, id) && strIs(r, 9, 6, month) && strIs(r, 4, 4, year);
+    };
+}
+
+RecordFile::ImageMatch RHRecordKey(const RHRecord& record) {
+    return [month = record.month.bytes, year = record.year.bytes, id = record.id.bytes](const char* r) {
+        return strIs(r, 0, 3, id) && strIs(r, 11, 6, month) && strIs(r, 6, 4, year);
+    };
+}
+
+RecordFile::ImageMatch EmployeeIdKey(const QByteArray& idBytes) {
+    return [id = idBytes](const char* r) { return strIs(r, 0, 3, id); };
+}
+
+QByteArray NameRecordImage(const NameRecord& record, const char* replaced) {
+    return RecordFile::imageFor<NameRecord>(record, replaced, [](NameRecord& out, const NameRecord* old) {
+        out.registered = 1;
+        out.timeCardRegistered = old ? old->timeCardRegistered : 0;
+    });
+}
 
 void SetTodayTexts() { SetTodayTexts(QDate::currentDate()); }
 
@@ -103,18 +162,19 @@ void SetTodayTexts(const QDate& today) {
 
 bool DeleteEmployeeData(const QString& idText) {
     const QByteArray id = Codec::encode(idText);
-    const bool found =
-        RecordFile::deleteFirst<NameRecord>(NameFilePath(), [&](const NameRecord& r) { return r.id.bytes == id; });
-    RecordFile::deleteFirst<InfoRecord>(InfoFilePath(), [&](const InfoRecord& r) { return r.id.bytes == id; });
+    FolderTransaction tx(DataDir);
+    const bool found = RecordFile::stageDeleteAll(tx, NameFilePath(), NameRecord::Size, EmployeeIdKey(id), true) > 0;
+    RecordFile::stageDeleteAll(tx, InfoFilePath(), InfoRecord::Size, EmployeeIdKey(id), true);
     // The ID text is converted for each record compared: files without records raise nothing.
-    auto sameNumber = [&](const PayRecord& r) { return r.id == IdNumber(idText); };
+    const auto sameNumber = [&](const char* r) { return int32At(r, 4) == IdNumber(idText); };
     for (int y = FirstDataYear; y <= LastDataYear(); ++y) {
         const QString path = PayFilePath(QString::number(y));
-        if (exists(path)) RecordFile::deleteAll<PayRecord>(path, sameNumber);
+        if (exists(path)) RecordFile::stageDeleteAll(tx, path, PayRecord::Size, sameNumber);
     }
-    RecordFile::deleteAll<PayRecord>(KestrowDatPath(), sameNumber);
-    DeleteWorkRecords(idText);
-    DeleteRHRecords(idText);
+    RecordFile::stageDeleteAll(tx, KestrowDatPath(), PayRecord::Size, sameNumber);
+    stageYearlyDeletes<WorkRecord>(tx, id, WorkFilePath);
+    stageYearlyDeletes<RHRecord>(tx, id, RHFilePath);
+    tx.commit();
     return found;
 }
 
@@ -123,12 +183,8 @@ bool DeleteWorkRecords(const QString& idText) { return deleteFromYearlyFiles<Wor
 void DeleteRHRecords(const QString& idText) { deleteFromYearlyFiles<RHRecord>(idText, RHFilePath); }
 
 bool SaveNameRecord(const NameRecord& record) {
-    return RecordFile::save<NameRecord>(
-        NameFilePath(), record, [&](const NameRecord& r) { return r.id == record.id; },
-        QStringLiteral("登録済みです。更新してもよろしいですか？"), [](NameRecord& out, const NameRecord* replaced) {
-            out.registered = 1;
-            out.timeCardRegistered = replaced ? replaced->timeCardRegistered : 0;
-        });
+    return RecordFile::saveImage(NameFilePath(), NameRecord::Size, EmployeeIdKey(record.id.bytes), NameOverwriteQuestion,
+                                 [&](const char* replaced) { return NameRecordImage(record, replaced); });
 }
 
 bool SaveInfoRecord(const InfoRecord& record) {
@@ -137,10 +193,8 @@ bool SaveInfoRecord(const InfoRecord& record) {
 }
 
 bool SavePayRecord(const QString& fileYear, const PayRecord& record) {
-    return RecordFile::save<PayRecord>(
-        PayFilePath(fileYear), record,
-        [&](const PayRecord& r) { return r.month == record.month && r.year == record.year && r.id == record.id; },
-        QStringLiteral("給与データを上書きします"));
+    return RecordFile::saveImage(PayFilePath(fileYear), PayRecord::Size, PayRecordKey(record), PayOverwriteQuestion,
+                                 [&](const char* replaced) { return RecordFile::imageFor<PayRecord>(record, replaced, {}); });
 }
 
 bool SaveFixedPayRecord(const FixedPayRecord& record) {
@@ -160,17 +214,13 @@ bool SaveCheckStateRecord(const CheckStateRecord& record) {
 }
 
 bool SaveWorkRecord(const QString& fileYear, const WorkRecord& record) {
-    return RecordFile::save<WorkRecord>(
-        WorkFilePath(fileYear), record,
-        [&](const WorkRecord& r) { return r.month == record.month && r.year == record.year && r.id == record.id; },
-        QStringLiteral("勤務データを上書きします"));
+    return RecordFile::saveImage(WorkFilePath(fileYear), WorkRecord::Size, WorkRecordKey(record), WorkOverwriteQuestion,
+                                 [&](const char* replaced) { return RecordFile::imageFor<WorkRecord>(record, replaced, {}); });
 }
 
 bool SaveRHRecord(const QString& fileYear, const RHRecord& record) {
-    return RecordFile::save<RHRecord>(
-        RHFilePath(fileYear), record,
-        [&](const RHRecord& r) { return r.month == record.month && r.year == record.year && r.id == record.id; },
-        QStringLiteral("労働保険データを上書きします"));
+    return RecordFile::saveImage(RHFilePath(fileYear), RHRecord::Size, RHRecordKey(record), RHOverwriteQuestion,
+                                 [&](const char* replaced) { return RecordFile::imageFor<RHRecord>(record, replaced, {}); });
 }
 
 }  // namespace kestrow

@@ -2,6 +2,7 @@
 // The payroll files: their names, the checks on the texts that become part of a file name, the range
 // of the yearly files, today's date texts, the writers of the payroll records and the removal of one
 // employee from every data file of the data folder.
+#include "RecordFile.h"
 #include "Records.h"
 
 #include <QDate>
@@ -20,6 +21,8 @@ inline const QString QlbFileSuffix = QStringLiteral("_fv2.qlb");
 
 // True when the text is four ASCII digits, a year that can name a yearly file.
 bool IsYearText(const QString& yearText);
+// True when the text is three ASCII digits, an ID as the files key it.
+bool IsIdText(const QString& idText);
 // Throw ConversionError unless the text is four ASCII digits / "1" to "5" / three ASCII digits.
 void CheckYearText(const QString& yearText);
 void CheckCategoryText(const QString& categoryText);
@@ -50,14 +53,30 @@ int IdNumber(const QString& idText);
 void SetTodayTexts();
 void SetTodayTexts(const QDate& today);
 
-// Removes the employee from every data file; true when the ID was in "Name.Dat". "Name.Dat" and
-// "Info.dat" lose their first record of the ID, the yearly pay files and "Kestrow.dat" every record
-// of the ID (as a number), the yearly work-day and labour-insurance files every record of the ID text.
+// Removes the employee from every data file, as one change of the data folder (a kill or a failed
+// write leaves every file as it was); true when the ID was in "Name.Dat". "Name.Dat" and "Info.dat"
+// lose their first record of the ID, the yearly pay files (FirstDataYear to LastDataYear()) and
+// "Kestrow.dat" every record of the ID (as a number), the yearly work-day and labour-insurance files
+// of the same years every record of the ID text.
 bool DeleteEmployeeData(const QString& idText);
 // Removes the ID's records from every yearly work-day file; true when one was found.
 bool DeleteWorkRecords(const QString& idText);
 // Removes the ID's records from every yearly labour-insurance file.
 void DeleteRHRecords(const QString& idText);
+
+// The keys of the writers below, compared on the record image: the month text, year text and ID (a
+// number in a pay record, a text in the others).
+RecordFile::ImageMatch PayRecordKey(const PayRecord& record);
+RecordFile::ImageMatch WorkRecordKey(const WorkRecord& record);
+RecordFile::ImageMatch RHRecordKey(const RHRecord& record);
+inline const QString PayOverwriteQuestion = QStringLiteral("給与データを上書きします");
+inline const QString WorkOverwriteQuestion = QStringLiteral("勤務データを上書きします");
+inline const QString RHOverwriteQuestion = QStringLiteral("労働保険データを上書きします");
+inline const QString NameOverwriteQuestion = QStringLiteral("登録済みです。更新してもよろしいですか？");
+// The image a save of "Name.Dat" writes: registered 1, the time-card flag of the record it replaces.
+QByteArray NameRecordImage(const NameRecord& record, const char* replaced);
+// The ID text of a "Name.Dat" or "Info.dat" record, compared on the image.
+RecordFile::ImageMatch EmployeeIdKey(const QByteArray& idBytes);
 
 // Writers of the record files: each overwrites the first record of its key in place (after its
 // question, where it has one; Cancel writes nothing) or appends the record, creating a missing

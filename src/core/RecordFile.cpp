@@ -40,17 +40,71 @@ QByteArray readWholeRecords(const QString& path, int recordSize) {
 }
 
 void writeImageAt(const QString& path, int recordSize, qsizetype index, const QByteArray& image) {
-    FileUtil::ForgetReads();
     const QString file = FileUtil::resolvePath(path);
-    const QString fail = QStringLiteral("%1 に書き込めません").arg(shown(file));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite)) throw IoError(fail);
-    const qint64 at = static_cast<qint64>(index) * recordSize;
-    // An append lands at the end of the last whole record, replacing a trailing part.
-    if (f.size() > at && f.size() < at + recordSize && !f.resize(at)) throw IoError(fail);
-    if (!f.seek(at) || f.write(image) != image.size() || !f.flush()) throw IoError(fail);
-    f.close();
-    if (f.error() != QFileDevice::NoError) throw IoError(fail);
+    FolderTransaction tx(FileUtil::folderOf(file));
+    tx.writeInPlace(file, static_cast<qint64>(index) * recordSize, image);
+    tx.commit();
+}
+
+qint64 offsetOf(const QByteArray& bytes, int recordSize, const ImageMatch& matches) {
+    const char* data = bytes.constData();
+    for (qsizetype at = 0; at + recordSize <= bytes.size(); at += recordSize)
+        if (matches(data + at)) return at;
+    return -1;
+}
+
+SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation) {
+    SaveQuestion q;
+    q.file = FileUtil::resolvePath(path);
+    q.stamp = FileUtil::stampOf(q.file);
+    q.bytes = readWholeRecords(q.file, recordSize);
+    if (confirmation.isEmpty() || offsetOf(q.bytes, recordSize, matches) < 0) return q;
+    q.asked = true;
+    q.go = confirmOverwrite(confirmation);
+    return q;
+}
+
+void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const QByteArray& bytes,
+               const ImageMatch& matches, const ImageBuild& build) {
+    const qint64 at = offsetOf(bytes, recordSize, matches);
+    const QString file = FileUtil::resolvePath(path);
+    if (at >= 0) tx.writeInPlace(file, at, build(bytes.constData() + at));
+    else tx.writeInPlace(file, bytes.size(), build(nullptr));
+}
+
+QByteArray recordsNow(const SaveQuestion& question, int recordSize) {
+    if (FileUtil::resolvePath(question.file) == question.file && FileUtil::stampOf(question.file) == question.stamp)
+        return question.bytes;
+    return readWholeRecords(question.file, recordSize);
+}
+
+bool saveImage(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation,
+               const ImageBuild& build) {
+    SaveQuestion q = askBeforeSave(path, recordSize, matches, confirmation);
+    if (!q.go) return false;
+    // After a question the file is taken as it is then: another program may have changed it meanwhile.
+    if (q.asked) q.bytes = recordsNow(q, recordSize);
+    const QString file = FileUtil::resolvePath(path);
+    FolderTransaction tx(FileUtil::folderOf(file));
+    stageSave(tx, file, recordSize, q.bytes, matches, build);
+    tx.commit();
+    return true;
+}
+
+int stageDeleteAll(FolderTransaction& tx, const QString& path, int recordSize, const ImageMatch& matches,
+                   bool firstOnly) {
+    const QByteArray bytes = readWholeRecords(path, recordSize);
+    QByteArray kept;
+    int removed = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += recordSize) {
+        if ((!firstOnly || removed == 0) && matches(bytes.constData() + at)) {
+            ++removed;
+        } else {
+            kept.append(bytes.constData() + at, recordSize);
+        }
+    }
+    if (removed > 0) tx.replaceFile(FileUtil::resolvePath(path), kept);
+    return removed;
 }
 
 bool deleteAt(const QString& path, int recordSize, qsizetype index) {

@@ -9,10 +9,15 @@
 // or holds more than FileUtil::MaxRecordFileBytes is refused as unreadable.
 //
 // Saving overwrites one record in place or appends one, at whole-record offsets (an append to a file
-// that ends in a part of a record replaces that part). Deleting rewrites the whole file beside the
-// old one and renames it over it, so a failure leaves the old file whole. I/O failures throw IoError.
+// that ends in a part of a record replaces that part), as a FolderTransaction: the bytes it replaces
+// are kept in the folder's journal until the write has landed, so a kill or a failed write leaves the
+// old record. Several saves can be staged into one transaction (askBeforeSave, then stageSave), so
+// that they land together. Deleting rewrites the whole file beside the old one and renames it over
+// it, so a failure leaves the old file whole. I/O failures throw IoError.
 #include "Errors.h"
 #include "RecordScan.h"
+#include "FileUtil.h"
+#include "FolderTransaction.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,6 +40,55 @@ bool deleteAt(const QString& path, int recordSize, qsizetype index);
 void rewrite(const QString& path, const QByteArray& content);
 // Asks the OK/Cancel question; true without asking when the text is empty.
 bool confirmOverwrite(const QString& confirmation);
+
+// The write side by record images: a record is matched on its raw image (key bytes compared in place).
+using ImageMatch = std::function<bool(const char* image)>;
+// The image to write from the image it replaces (nullptr when the record is appended).
+using ImageBuild = std::function<QByteArray(const char* replaced)>;
+
+// The byte offset of the first whole record that matches in `bytes` (a file's whole records), or -1.
+qint64 offsetOf(const QByteArray& bytes, int recordSize, const ImageMatch& matches);
+
+// The first step of a save: reads the file and, when a record matches, asks `confirmation` (when it
+// is not empty). `go` is false when Cancel was chosen; `bytes` are the whole records as read.
+struct SaveQuestion {
+    bool go = true;
+    bool asked = false;
+    QByteArray bytes;
+    QString file;               // the file as resolved
+    FileUtil::FileStamp stamp;  // taken before the read
+};
+SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation);
+// The file's whole records as they are now: those the question read while the file has not changed
+// since (same identity, size and change times), else read again. Another program that wrote the
+// file meanwhile (while a question was open) changes its stamp.
+QByteArray recordsNow(const SaveQuestion& question, int recordSize);
+// The second step: finds the record again in `bytes` (the file's whole records as they are just
+// before the commit; a key gone meanwhile is appended) and stages its image in place or after the
+// last whole record.
+void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const QByteArray& bytes,
+               const ImageMatch& matches, const ImageBuild& build);
+// Both steps and the commit of one save; false when cancelled.
+bool saveImage(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation,
+               const ImageBuild& build);
+// Stages the file without the records that match (a whole new content, the bytes after the last
+// whole record dropped as a delete drops them); returns how many go. Nothing is staged when none.
+int stageDeleteAll(FolderTransaction& tx, const QString& path, int recordSize, const ImageMatch& matches,
+                   bool firstOnly = false);
+
+// The image of `record` to write over `replaced` (its pad and unknown bytes kept) or new.
+template <class T>
+QByteArray imageFor(const T& record, const char* replaced, const std::function<void(T& out, const T* replaced)>& prepare) {
+    T out = record;
+    if (replaced) {
+        const T old = T::unpack(replaced);
+        out.image = old.image;
+        if (prepare) prepare(out, &old);
+    } else if (prepare) {
+        prepare(out, nullptr);
+    }
+    return out.pack();
+}
 
 // ---- Reading and searching ----------------------------------------------------------------------
 // findIndex and findFirst take a predicate on the unpacked record (const T&) or on the record image
@@ -80,23 +134,9 @@ std::optional<T> findFirst(const QString& path, Pred&& matches) {
 template <class T, class Pred>
 bool save(const QString& path, const T& record, Pred&& matches, const QString& confirmation = {},
           const std::function<void(T& out, const T* replaced)>& prepare = {}) {
-    QList<T> records = readAll<T>(path);
-    qsizetype at = indexIn(records, matches);
-    if (at >= 0 && !confirmation.isEmpty()) {
-        if (!confirmOverwrite(confirmation)) return false;
-        records = readAll<T>(path);
-        at = indexIn(records, matches);
-    }
-    T out = record;
-    if (at >= 0) {
-        out.image = records.at(at).image;
-        if (prepare) prepare(out, &records.at(at));
-        writeImageAt(path, T::Size, at, out.pack());
-    } else {
-        if (prepare) prepare(out, nullptr);
-        writeImageAt(path, T::Size, records.size(), out.pack());
-    }
-    return true;
+    return saveImage(
+        path, T::Size, [&](const char* image) { return matches(T::unpack(image)); }, confirmation,
+        [&](const char* replaced) { return imageFor<T>(record, replaced, prepare); });
 }
 
 // Removes the first record that matches; returns whether one was removed.

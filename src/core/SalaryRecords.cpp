@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "FileUtil.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "PayrollFiles.h"
@@ -34,11 +35,61 @@ bool selectionMissing(SalaryForm& form) {
 
 QString flag(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
 
+WorkRecord workRecordOf(const SalaryForm& form) {
+    WorkRecord record;
+    record.id.setText(form.idText);
+    record.year.setText(form.yearText);
+    record.month.setText(form.monthText);
+    record.daysWorked.setText(form.field(DaysWorked));
+    record.daysAbsent.setText(form.field(DaysAbsent));
+    record.paidLeaveTaken.setText(form.field(PaidLeaveTaken));
+    record.paidLeaveYear.setText(form.field(PaidLeaveYear));
+    return record;
+}
+
+RHRecord rhRecordOf(const SalaryForm& form) {
+    RHRecord record;
+    record.id.setText(form.idText);
+    record.category.setText(form.categoryText);
+    record.month.setText(form.monthText);
+    record.year.setText(form.yearText);
+    record.grossPay = ParseAmount(form.field(PayTotal));
+    record.employmentInsurance = ParseAmount(form.field(EmploymentInsurance));
+    record.insuredEmployment = form.checks.employmentInsured;
+    record.insuredAccident = form.checks.accidentInsured;
+    record.elderly = form.checks.elderly;
+    return record;
+}
+
+// One record of a month's save: its file, key and image, and the answer to its question.
+struct MonthPart {
+    QString path;
+    int size = 0;
+    RecordFile::ImageMatch key;
+    RecordFile::ImageBuild build;
+    RecordFile::SaveQuestion question;
+};
+
+template <class T>
+MonthPart monthPart(const QString& path, const T& record, RecordFile::ImageMatch key, const QString& confirmation) {
+    MonthPart part{path, T::Size, std::move(key),
+                   [record](const char* replaced) { return RecordFile::imageFor<T>(record, replaced, {}); }, {}};
+    part.question = RecordFile::askBeforeSave(path, T::Size, part.key, confirmation);
+    return part;
+}
+
 }  // namespace
 
 bool SaveMonth(SalaryForm& form) {
     if (EmployeeRetired && !ConfirmOkCancel(QStringLiteral("退社社員です。登録しますか？"))) return false;
     if (selectionMissing(form)) return false;
+    // Only three digits name an employee ("-12" would be filed under the number -12).
+    if (!IsIdText(form.idText)) {
+        form.statusText = QStringLiteral("ID を入力して下さい");
+        form.statusRed = false;
+        form.focus = SalaryFocus::IdBox;
+        return false;
+    }
     form.statusRed = false;
     if (form.field(NetPay).isEmpty()) {
         ShowInformation(QStringLiteral("計算して下さい"));
@@ -51,10 +102,29 @@ bool SaveMonth(SalaryForm& form) {
     record.year.setText(form.yearText.left(4));
     record.month.setText(form.monthText);
     for (int k = 1; k <= PayRecord::ValueCount; ++k) record.setValue(k, form.field(k));
-    if (!SavePayRecord(YearText, record)) return false;
+
+    // Every question first (Cancel on the pay record ends the save, on the others skips that record),
+    // then the three records as one change of the folder.
+    QList<MonthPart> parts;
+    parts.append(monthPart(PayFilePath(YearText), record, PayRecordKey(record), PayOverwriteQuestion));
+    if (!parts.first().question.go) return false;
+    if (ShowWorkData && form.workDayVisible) {
+        const WorkRecord work = workRecordOf(form);
+        parts.append(monthPart(WorkFilePath(YearText), work, WorkRecordKey(work), WorkOverwriteQuestion));
+    }
+    if (Ini::LabourInsuranceData() && form.labourButtonVisible) {
+        const RHRecord rh = rhRecordOf(form);
+        parts.append(monthPart(RHFilePath(YearText), rh, RHRecordKey(rh), RHOverwriteQuestion));
+    }
+    FolderTransaction tx(FileUtil::folderOf(parts.first().path));
+    for (const MonthPart& p : std::as_const(parts)) {
+        if (!p.question.go) continue;
+        // While a question was open another program may have changed the files: each is taken as
+        // it is now.
+        RecordFile::stageSave(tx, p.path, p.size, RecordFile::recordsNow(p.question, p.size), p.key, p.build);
+    }
+    tx.commit();
     DataChanged = true;
-    if (ShowWorkData && form.workDayVisible) SaveWorkRecord(form);
-    if (Ini::LabourInsuranceData() && form.labourButtonVisible) SaveRHRecord(form);
     form.labourDataMissing = false;
     form.setStatus(QStringLiteral("ID : ") + form.idText + QStringLiteral(" 登録完了"));
     form.focus = SalaryFocus::NextButton;
@@ -64,30 +134,12 @@ bool SaveMonth(SalaryForm& form) {
 bool SaveWorkRecord(SalaryForm& form) {
     if (!form.workDayVisible) return false;
     takeWindowYear(form);
-    WorkRecord record;
-    record.id.setText(form.idText);
-    record.year.setText(form.yearText);
-    record.month.setText(form.monthText);
-    record.daysWorked.setText(form.field(DaysWorked));
-    record.daysAbsent.setText(form.field(DaysAbsent));
-    record.paidLeaveTaken.setText(form.field(PaidLeaveTaken));
-    record.paidLeaveYear.setText(form.field(PaidLeaveYear));
-    return kestrow::SaveWorkRecord(YearText, record);
+    return kestrow::SaveWorkRecord(YearText, workRecordOf(form));
 }
 
 bool SaveRHRecord(SalaryForm& form) {
     takeWindowYear(form);
-    RHRecord record;
-    record.id.setText(form.idText);
-    record.category.setText(form.categoryText);
-    record.month.setText(form.monthText);
-    record.year.setText(form.yearText);
-    record.grossPay = ParseAmount(form.field(PayTotal));
-    record.employmentInsurance = ParseAmount(form.field(EmploymentInsurance));
-    record.insuredEmployment = form.checks.employmentInsured;
-    record.insuredAccident = form.checks.accidentInsured;
-    record.elderly = form.checks.elderly;
-    return kestrow::SaveRHRecord(YearText, record);
+    return kestrow::SaveRHRecord(YearText, rhRecordOf(form));
 }
 
 void SaveWorkRecordAlone(SalaryForm& form) {

@@ -119,12 +119,13 @@ void LoadItemNames() {
 
 // Basic pay, the non-taxable commuting allowance and the four statutory deductions are never written,
 // so they always read back as their defaults.
-void WriteItemNames() {
-    const IniFile ini = dataIni();
+void WriteItemNames(const QList<IniFile::Value>& more) {
+    QList<IniFile::Value> values;
     for (std::size_t i = 0; i < Ini::Key::ItemNameKeys.size(); ++i) {
         const Ini::Key::ItemName& item = Ini::Key::ItemNameKeys[i];
-        if (item.written) ini.writeString(itemSection(item), QString::fromUtf8(item.key), ItemNames[i]);
+        if (item.written) values.append({itemSection(item), QString::fromUtf8(item.key), ItemNames[i]});
     }
+    dataIni().writeStrings(values + more);
 }
 
 void LoadInfoColWidths() {

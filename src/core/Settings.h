@@ -1,6 +1,8 @@
 #pragma once
 // The settings routines over the two copies of "Kestrow.ini": the data folder's (DataDir) and the
 // program folder's (ProgramDir). Each call reads the file afresh and writes back at once.
+#include "IniFile.h"
+
 #include <QString>
 #include <array>
 
@@ -33,9 +35,10 @@ QString ReadProgIniString(const QString& section, const QString& key, const QStr
 void WriteProgIniBool(const QString& section, const QString& key, bool value);
 bool ReadProgIniBool(const QString& section, const QString& key, bool def);
 
-// Item names of the category CategoryKey into and from ItemNames.
+// Item names of the category CategoryKey into and from ItemNames. The names (and the further values
+// `more`) are written in one write of the file.
 void LoadItemNames();
-void WriteItemNames();
+void WriteItemNames(const QList<IniFile::Value>& more = {});
 
 // Column widths of the employee list before scaling ("ColWidths" "Info1" to "Info12").
 extern std::array<int, 12> InfoColWidths;

@@ -1,9 +1,11 @@
 #include "Codec.h"
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FullDisk.h"
 #include "IniFile.h"
 #include "TestFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <climits>
@@ -215,10 +217,9 @@ TEST_F(IniFileTest, NamesTheFileCouldNotHoldAreRefused) {
 }
 
 TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     const QByteArray old = "[User]\r\nTel=03\r\n";
     folder.write(QStringLiteral("Kestrow.ini"), old);
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    FullDisk full(old.size() / 2);  // the new file cannot be written whole
     try {
         ini.writeString(u("User"), u("Tel"), u("06"));
         ADD_FAILURE() << "no error";
@@ -226,8 +227,8 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
         EXPECT_TRUE(e.message().endsWith(u(" に書き込めません"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(u("Kestrow.ini")));
     }
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(folder.read(QStringLiteral("Kestrow.ini")), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kestrow.ini")});
 }
 
 // The file is looked at in place: reading and writing a key of a large file of short lines needs

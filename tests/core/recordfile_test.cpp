@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "FullDisk.h"
 #include "RecordFile.h"
 #include "Records.h"
 #include "ScriptedMessages.h"
@@ -161,14 +162,14 @@ TEST(RecordFile, DeletingMovesLaterRecordsForwardAndShortensTheFile) {
 }
 
 TEST(RecordFile, AFailedDeleteLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TestFolder folder;
     const QByteArray before = work("001", "1") + work("002", "1");
     folder.write("2026_WRK.Dat", before);
     const QString path = folder.file("2026_WRK.Dat");
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THROW(RecordFile::deleteAll<WorkRecord>(path, byId("001")), IoError);
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        FullDisk full(WorkRecord::Size / 2);  // the rewritten file cannot take its one record
+        EXPECT_THROW(RecordFile::deleteAll<WorkRecord>(path, byId("001")), IoError);
+    }
     EXPECT_EQ(folder.read("2026_WRK.Dat"), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"2026_WRK.Dat"});
 }
@@ -184,6 +185,15 @@ TEST(RecordFile, AFileThatCannotBeWrittenOrReadThrowsNamingIt) {
     } catch (const IoError& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path)));
     }
+    // A full disk: the appended record does not fit, the file keeps its bytes.
+    folder.write("2026_RH.Dat", QByteArray(RHRecord::Size, 'r'));
+    {
+        FullDisk full(RHRecord::Size + 4);
+        EXPECT_THROW(RecordFile::save<RHRecord>(folder.file("2026_RH.Dat"), RHRecord(), [](const RHRecord&) { return false; }),
+                     IoError);
+    }
+    EXPECT_EQ(folder.read("2026_RH.Dat"), QByteArray(RHRecord::Size, 'r'));
+    EXPECT_FALSE(folder.exists("Kestrow.journal"));
     if (geteuid() == 0) return;
     folder.write("2026_WRK.Dat", work("001", "1"));
     QFile::setPermissions(folder.file("2026_WRK.Dat"), QFile::ReadOwner);

@@ -1,0 +1,225 @@
+#include "CrashTest.h"
+#include "Errors.h"
+#include "FileUtil.h"
+#include "FolderSnapshot.h"
+#include "FolderTransaction.h"
+#include "FullDisk.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace kestrow;
+
+namespace {
+
+std::string text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+
+QByteArray bytes(int n, char c) { return QByteArray(n, c); }
+
+// A folder with a file of each kind of step.
+void fill(const TestFolder& t) {
+    QDir(t.path()).removeRecursively();
+    QDir().mkpath(t.path());
+    t.write("Name.Dat", bytes(700, 'n'));
+    t.write("2003_Pay.Dat", bytes(2000, 'p'));
+    t.write("2003_Pay.old", bytes(10, 'x'));
+    t.write("Gone.Dat", bytes(30, 'g'));
+    t.write("2004_Pay.Dat", bytes(1300, 'q'));
+}
+
+// One transaction with every kind of step, the conversion's rename and rewrite of one name among them.
+bool everyKind(const QString& folder) {
+    FolderTransaction tx(folder);
+    tx.replaceFile(folder + "Name.Dat", bytes(900, 'N'));
+    tx.replaceFile("Info.dat", bytes(600, 'I'));
+    tx.renameFile("2003_Pay.Dat", "2003_Pay.old");
+    tx.replaceFile("2003_Pay.Dat", bytes(2100, 'P'));
+    tx.removeFile("Gone.Dat");
+    tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A'));
+    tx.writeInPlace("2004_Pay.Dat", 1284, bytes(428, 'B'));  // replaces a trailing part, grows
+    tx.writeInPlace("2004_Pay.Dat", 500, bytes(10, 'C'));    // over bytes the first write wrote
+    tx.writeInPlace("2005_WRK.Dat", 0, bytes(40, 'W'));      // a new file
+    tx.commit();
+    return true;
+}
+
+TEST(FolderTransaction, DoesEveryKindOfStepAndLeavesNothingElse) {
+    TestFolder t;
+    fill(t);
+    everyKind(t.path());
+    QByteArray pay = bytes(1300, 'q');
+    pay.replace(428, 428, bytes(428, 'A'));
+    pay.truncate(1284);
+    pay.append(bytes(428, 'B'));
+    pay.replace(500, 10, bytes(10, 'C'));
+    const QMap<QString, QByteArray> expected{{"Name.Dat", bytes(900, 'N')},     {"Info.dat", bytes(600, 'I')},
+                                             {"2003_Pay.old", bytes(2000, 'p')}, {"2003_Pay.Dat", bytes(2100, 'P')},
+                                             {"2004_Pay.Dat", pay},              {"2005_WRK.Dat", bytes(40, 'W')}};
+    EXPECT_EQ(FolderSnapshot(t.path()), expected) << CrashTest::Difference(expected, FolderSnapshot(t.path())).toStdString();
+    EXPECT_FALSE(RecoverFolder(t.path()));
+}
+
+TEST(FolderTransaction, ChangesTheFileWhoseNameDiffersInCase) {
+    TestFolder t;
+    t.write("NAME.DAT", "old");
+    FolderTransaction tx(t.path());
+    tx.replaceFile("Name.Dat", "new");
+    tx.commit();
+    EXPECT_EQ(t.read("NAME.DAT"), "new");
+    EXPECT_FALSE(t.exists("Name.Dat"));
+}
+
+TEST(FolderTransaction, RefusedOrUncommittedChangesLeaveTheFolderAsItWas) {
+    TestFolder t;
+    fill(t);
+    const auto before = FolderSnapshot(t.path());
+    {
+        FolderTransaction tx(t.path());
+        tx.replaceFile("Name.Dat", "new");
+    }
+    EXPECT_EQ(FolderSnapshot(t.path()), before);
+    FolderTransaction missing(t.path());
+    missing.replaceFile("Name.Dat", "new");
+    missing.renameFile("Missing.Dat", "Missing.old");
+    EXPECT_THROW(missing.commit(), IoError);
+    EXPECT_EQ(FolderSnapshot(t.path()), before);
+    // A folder in place of a file to write.
+    QDir(t.path()).mkdir("Info.dat");
+    const auto withFolder = FolderSnapshot(t.path());
+    FolderTransaction blocked(t.path());
+    blocked.replaceFile("Name.Dat", "new");
+    blocked.replaceFile("Info.dat", "info");
+    EXPECT_THROW(blocked.commit(), IoError);
+    EXPECT_EQ(FolderSnapshot(t.path()), withFolder);
+}
+
+TEST(FolderTransaction, AFullDiskDuringTheStepsUndoesTheEarlierOnes) {
+    TestFolder t;
+    fill(t);
+    const auto before = FolderSnapshot(t.path());
+    FolderTransaction tx(t.path());
+    tx.replaceFile("Name.Dat", bytes(900, 'N'));
+    tx.writeInPlace("2003_Pay.Dat", 0, bytes(100, 'Z'));
+    tx.writeInPlace("2004_Pay.Dat", 1300, bytes(3000, 'G'));  // past the limit
+    {
+        FullDisk full(4000);
+        EXPECT_THROW(tx.commit(), IoError);
+    }
+    EXPECT_EQ(FolderSnapshot(t.path()), before) << CrashTest::Difference(before, FolderSnapshot(t.path())).toStdString();
+}
+
+// The journal is cut, or the process killed, at every write, rename, sync and removal of the commit,
+// and the opening of the folder is killed at each of its own in turn as well.
+TEST(FolderTransaction, AKillAtAnyPointLeavesBeforeOrAfterOnceOpened) {
+    TestFolder t;
+    const auto r = CrashTest::EveryCrashPoint(t.path(), [&] { fill(t); }, [&] { return everyKind(t.path()); }, {}, true);
+    EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
+    EXPECT_GT(r.points, 20);
+    EXPECT_NE(r.before, r.after);
+}
+
+TEST(FolderTransaction, AFailureAtAnyPointIsReportedAndLeavesBefore) {
+    TestFolder t;
+    const auto r = CrashTest::EveryFailurePoint(t.path(), [&] { fill(t); }, [&] { return everyKind(t.path()); });
+    EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
+    EXPECT_GT(r.reported, 20);
+}
+
+// A journal left by a killed change is settled before the next change of the folder commits.
+TEST(FolderTransaction, ACommitSettlesAJournalLeftBehindFirst) {
+    TestFolder t;
+    fill(t);
+    auto expected = FolderSnapshot(t.path());
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileUtil::SetCrashPoint(13);  // past the journal, amid the steps
+        everyKind(t.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileUtil::CrashExitCode);
+    ASSERT_TRUE(t.exists("Kestrow.journal"));
+    ASSERT_NE(FolderSnapshot(t.path()), expected);
+
+    FolderTransaction tx(t.path());
+    tx.writeInPlace("Other.Dat", 0, "new");
+    tx.commit();
+    RecoverFolder(t.path());  // the temporaries of the killed change
+    expected.insert("Other.Dat", "new");
+    EXPECT_EQ(FolderSnapshot(t.path()), expected) << CrashTest::Difference(expected, FolderSnapshot(t.path())).toStdString();
+}
+
+TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {
+    TestFolder t;
+    fill(t);
+    const auto before = FolderSnapshot(t.path());
+    for (const QByteArray& journal : {QByteArray("KSTRWJNL\x01"), QByteArray(200, 'j')}) {
+        t.write("Kestrow.journal", journal);
+        EXPECT_TRUE(RecoverFolder(t.path()));
+        EXPECT_EQ(FolderSnapshot(t.path()), before);
+    }
+}
+
+TEST(RecoverFolder, RemovesTheProgramsOwnTemporariesOnly) {
+    TestFolder t;
+    t.write("Name.Dat", "n");
+    const QStringList own{"Name.Dat.kestrow-a1B2c3.tmp", "2003_Pay.Dat.kestrow-zzzzzz.tmp", "Name.Dat.Xy12ab",
+                          "Kestrow.ini.Qw9ErT", "2004_Pay.Dat.aB3dE5", "convert-Ab12Cd.tmp"};
+    const QStringList others{"Name.Dat.backup", "Name.Dat.old", "notes.tmp", "convert-notes.tmp", "Other.txt.Ab12Cd",
+                             "kestrow-a1B2c3.tmp"};
+    for (const QString& n : own + others) t.write(n, "x");
+    QDir(t.path()).mkpath("restore-aB12cD/sub");
+    QDir(t.path()).mkpath("kestrow-work-abc123");
+    QDir(t.path()).mkpath("restore-backup");
+    EXPECT_TRUE(RecoverFolder(t.path()));
+    QStringList left = QDir(t.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList expected = others + QStringList{"Name.Dat", "restore-backup"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_FALSE(RecoverFolder(t.path()));
+}
+
+TEST(FileUtilWrites, AtomicWriteThatFailsLeavesTheOldFileAndNoTemporary) {
+    TestFolder t;
+    t.write("Kestrow.ini", bytes(100, 'o'));
+    {
+        FullDisk full(1000);
+        EXPECT_THROW(FileUtil::writeAtomic(t.file("Kestrow.ini"), bytes(5000, 'n')), IoError);
+    }
+    EXPECT_EQ(FolderSnapshot(t.path()), (QMap<QString, QByteArray>{{"Kestrow.ini", bytes(100, 'o')}}));
+    // Each of its operations failing in turn: the old file or the new, never a cut one or a temporary.
+    const auto r = CrashTest::EveryFailurePoint(
+        t.path(), [&] { t.write("Kestrow.ini", bytes(100, 'o')); },
+        [&] {
+            FileUtil::writeAtomic(t.file("Kestrow.ini"), bytes(5000, 'n'));
+            return true;
+        },
+        [](const QString&) {});
+    EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
+    EXPECT_GE(r.reported, 3);
+}
+
+TEST(FileUtilWrites, CopyChecksItsEndAndLeavesTheTargetWhole) {
+    TestFolder t;
+    t.write("Info.dat", bytes(68000, 'i'));
+    t.write("copy.dat", bytes(10, 'c'));
+    {
+        FullDisk full(66000);
+        EXPECT_THROW(FileUtil::copyFile(t.file("Info.dat"), t.file("copy.dat")), IoError);
+    }
+    EXPECT_EQ(t.read("copy.dat"), bytes(10, 'c'));
+    FileUtil::copyFile(t.file("Info.dat"), t.file("copy.dat"));
+    EXPECT_EQ(t.read("copy.dat"), bytes(68000, 'i'));
+    EXPECT_THROW(FileUtil::copyFile(t.file("none.dat"), t.file("copy.dat")), IoError);
+}
+
+}  // namespace
