@@ -5,9 +5,11 @@
 // The data files, in the order every copy handles them: "Name.dat", "Info.Dat", "Kestrow.dat",
 // "Kestrow.ini", then the yearly pay, work-day and labour-insurance files of the years FirstDataYear
 // to LastDataYear(). Memo files, the word and phone lists, "Co_Info.dat" and "Print.Dat" are not
-// copied. Each file is copied whole through a temporary file (LzCopyFile), so a failed copy leaves the
-// destination's file as it was; a failed copy is reported by file name and the completion message is
-// not shown after it. A source and destination that are one folder are refused.
+// copied. The source folder is listed once; its files are read whole (compressed ones expanded) and
+// put into the destination as one transaction of that folder, so that the destination holds either
+// the whole new set or the one it had, also after a kill or a full disk. A change into the
+// destination that was cut short is settled first. A failure is reported by file name and the
+// completion message is not shown after it. A source and destination that are one folder are refused.
 #include "DataFolders.h"
 
 #include <QString>
@@ -26,9 +28,6 @@ QStringList DataFileNames(Order order);
 // The old employee and pay files that a folder without "Name.dat" may hold instead.
 QStringList OldDataFileNames();
 
-// Copies every named file that exists in `from` into `to` (names compare without case on both
-// sides); a missing source is passed over. Returns the names whose copy failed.
-QStringList CopyFiles(const QString& from, const QString& to, const QStringList& names);
 // The warning that names the files that could not be copied into `to`.
 void ReportCopyFailures(const QString& to, const QStringList& failed);
 
@@ -43,9 +42,12 @@ bool BackupToChosenFolder(const DataFolders::ChooseFolderFn& choose);
 
 // The restore command: the chooser, the refusal of the data folder itself, the check that the folder
 // holds employee data (current or old layout), the two questions, then the copy. The backup folder is
-// only read: its files are copied into a work folder inside the data folder, old layouts are converted
-// there, and the result is copied into the data folder. True when the data folder was restored; the
-// caller then closes the working windows and shows the data again.
+// only read (after an unfinished change in it is settled): its files are read into memory, old layouts
+// are converted there, and the result goes into the data folder as one transaction. A file that cannot
+// be converted stays out and is named by its name in the backup, and "リストア完了" is then not shown;
+// an unreadable file refuses the restore as a whole. A backup without "Kestrow.ini" leaves the data
+// folder's settings, with only the conversion flags its restored files need. True when the data
+// folder was changed; the caller then closes the working windows and shows the data again.
 bool RestoreFromChosenFolder(const DataFolders::ChooseFolderFn& choose);
 
 }  // namespace Backup

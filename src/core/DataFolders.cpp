@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "Codec.h"
 #include "Errors.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "SettingKeys.h"
@@ -41,6 +42,10 @@ void MakeFolder(const QString& folder) {
     if (FolderExists(folder)) return;
     if (!QDir().mkpath(folder) || !FolderExists(folder))
         throw IoError(QStringLiteral("%1 を作成できません").arg(QDir::toNativeSeparators(folder)));
+}
+
+void SettleFolder(const QString& folder) {
+    if (FolderExists(folder)) RecoverFolder(folder);
 }
 
 QString ChosenFolderOf(const QString& pathText, QString& refusal) {

@@ -33,6 +33,11 @@ bool FolderExists(const QString& folder);
 // cannot be created (a file in its place, a parent that is a file, no permission).
 void MakeFolder(const QString& folder);
 
+// Settles what a change cut short (a kill, a power cut) left in the folder: finishes or undoes its
+// unfinished transaction and removes the program's own temporary files. Every opening of a data
+// folder, every backup into a folder and every restore from one does this first.
+void SettleFolder(const QString& folder);
+
 // The folder the chooser hands over for the text of its path field: with a trailing "/" added.
 // Empty, with the reason in `refusal`, for an empty text, a text longer than MaxFolderBytes or one
 // holding a character that cannot be stored.

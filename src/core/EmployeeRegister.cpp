@@ -18,13 +18,6 @@ namespace EmployeeRegister {
 
 namespace {
 
-bool threeAsciiDigits(const QString& text) {
-    if (text.size() != 3) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 bool isCategory(const QString& text) {
     return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('5');
 }
@@ -78,7 +71,7 @@ QString FaultText(EntryFault fault) {
 EntryFault InputInvalid(const EmployeeEntry& entry) {
     // Only three ASCII digits make an ID: a text such as "-12" keeps three characters of digits
     // and sign, but no other window can find an employee filed under it.
-    if (!threeAsciiDigits(entry.id)) return EntryFault::IdNotThreeDigits;
+    if (!IsIdText(entry.id)) return EntryFault::IdNotThreeDigits;
     if (ParseAmount(entry.id) == 0) return EntryFault::IdZero;
     if (entry.name.isEmpty() || Codec::byteLength(entry.name) > NameBytes) return EntryFault::NameInvalid;
     // Only the categories "1" to "5" are listed by the windows.

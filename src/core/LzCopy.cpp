@@ -1,8 +1,11 @@
 #include "LzCopy.h"
 
+#include "Errors.h"
+#include "FileUtil.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -111,18 +114,8 @@ bool CopyPlain(QFile& in, QIODevice& out) {
     }
 }
 
-}  // namespace
-
-bool LzCopyFile(const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isFile()) return false;
-    if (SameFile(source, destination)) return false;
-
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-
+// Copies the opened source into `out`, expanding a compressed one.
+bool CopyInto(QFile& in, QIODevice& out) {
     const QByteArray head = in.peek(HeaderSize);
     bool ok;
     if (head.startsWith(QByteArray::fromRawData(Signature, sizeof Signature))) {
@@ -136,11 +129,44 @@ bool LzCopyFile(const QString& source, const QString& destination) {
     } else {
         ok = CopyPlain(in, out);
     }
-    if (!ok) {
-        out.cancelWriting();
+    return ok;
+}
+
+}  // namespace
+
+bool LzCopyFile(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isFile()) return false;
+    if (SameFile(source, destination)) return false;
+    const std::optional<QByteArray> content = LzReadFile(source, FileUtil::MaxRecordFileBytes);
+    if (!content) return false;
+    // Written whole beside and renamed over: a refused last part or a failed commit leaves the
+    // destination as it was.
+    try {
+        FileUtil::writeAtomic(destination, *content);
+    } catch (const IoError&) {
         return false;
     }
-    return out.commit();
+    return true;
+}
+
+std::optional<QByteArray> LzReadFile(const QString& source, qint64 maxBytes) {
+    const QFileInfo info(source);
+    if (!info.isFile()) return std::nullopt;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The expanded size is bounded too: a stated length beyond the bound is refused unexpanded.
+    const QByteArray head = in.peek(HeaderSize);
+    qint64 expected = info.size();
+    if (head.startsWith(QByteArray::fromRawData(Signature, sizeof Signature)) && head.size() == HeaderSize) {
+        expected = 0;
+        for (int i = 0; i < 4; ++i) expected |= qint64(uint8_t(head[10 + i])) << (8 * i);
+    }
+    if (expected > maxBytes) return std::nullopt;
+    QByteArray content;
+    QBuffer out(&content);
+    out.open(QIODevice::WriteOnly);
+    if (!CopyInto(in, out)) return std::nullopt;
+    return content;
 }
 
 }  // namespace kestrow

@@ -2,8 +2,10 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "Messages.h"
 #include "PayrollFiles.h"
 #include "SettingKeys.h"
 #include "TextFormats.h"
@@ -11,8 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -22,6 +25,11 @@ namespace kestrow {
 namespace {
 
 using RecordBytes::readInt32;
+using OldFileConversion::Change;
+using OldFileConversion::Files;
+using OldFileConversion::Outcome;
+using OldFileConversion::WithFlagSet;
+using OldFileConversion::FlagSet;
 
 // A length-prefixed text field: its offset and capacity.
 struct Field {
@@ -64,98 +72,116 @@ QByteArray Converted(const QByteArray& bytes, Make&& make) {
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-IoError NotOldLayout(const QString& path) {
-    return IoError(QStringLiteral("%1 は旧形式のデータと一致しないため変換できません").arg(Shown(path)));
-}
-
-// The steps of one file's conversion, undone in reverse order unless the conversion completes.
-class Undo {
-public:
-    Undo() = default;
-    Undo(const Undo&) = delete;
-    Undo& operator=(const Undo&) = delete;
-    ~Undo() {
-        if (done_) return;
-        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)();
-    }
-    void add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    void commit() { done_ = true; }
-
-private:
-    std::vector<std::function<void()>> steps_;
-    bool done_ = false;
-};
-
-// Throws unless `name` is free in the folder (whatever the case of its letters).
-void RefuseTakenName(const QString& folder, const QString& name, const QString& converting) {
-    if (FileUtil::existsIn(folder, name))
-        throw IoError(QStringLiteral("%1 が既にあるため %2 を変換できません")
-                          .arg(Shown(FileUtil::resolve(folder, name)), Shown(converting)));
-}
-
-void Rename(const QString& from, const QString& to, Undo& undo) {
-    if (QFileInfo::exists(to) || !QFile::rename(from, to))
-        throw IoError(QStringLiteral("%1 を %2 に変更できません").arg(Shown(from), Shown(to)));
-    undo.add([from, to] { QFile::rename(to, from); });
-}
-
-// A new file written whole (beside, then renamed into place); removed again when the step is undone.
-void Create(const QString& path, const QByteArray& content, Undo& undo) {
-    FileUtil::writeAtomic(path, content);
-    undo.add([path] { QFile::remove(path); });
-}
-
-// The content written into a new file of the folder, with the permissions of `like`.
-QString WriteBeside(const QString& folder, const QByteArray& content, const QString& like, Undo& undo) {
-    QTemporaryFile file(folder + QStringLiteral("convert-XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw IoError(QStringLiteral("%1 に書き込めません").arg(Shown(folder)));
-    const QString path = file.fileName();
-    undo.add([path] { QFile::remove(path); });
-    const bool written = file.write(content) == content.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("%1 に書き込めません").arg(Shown(path)));
-    QFile::setPermissions(path, QFileInfo(like).permissions());
-    return path;
-}
-
-// Converts one record file in place: left as it is when it is missing or has the current layout;
-// refused when it fits neither layout; otherwise the old content goes to `oldName` and the converted
-// content takes the file's name. True when it converted.
-bool ConvertFile(const QString& folder, const QString& name, const QString& oldName,
-                 bool (*fitsCurrent)(const QByteArray&), bool (*fitsOld)(const QByteArray&),
-                 const std::function<QByteArray(const QByteArray&)>& convert) {
-    const QString path = FileUtil::resolve(folder, name);
-    if (!QFileInfo::exists(path)) return false;
-    const QByteArray bytes = FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
-    if (fitsCurrent(bytes)) return false;
-    if (!fitsOld(bytes)) throw NotOldLayout(path);
-    RefuseTakenName(folder, oldName, path);
-    const QByteArray content = convert(bytes);
-    Undo undo;
-    const QString temp = WriteBeside(folder, content, path, undo);
-    Rename(path, folder + oldName, undo);
-    Rename(temp, path, undo);
-    undo.commit();
-    return true;
-}
-
-IniFile FolderIni(const QString& folder) { return IniFile(FileUtil::resolve(folder, QStringLiteral("Kestrow.ini"))); }
-
-void SetFlag(const QString& folder, const Ini::BoolKey& flag) {
-    FolderIni(folder).writeBool(Ini::u8text(flag.section), Ini::u8text(flag.key), true);
-}
-
-bool FlagSet(const QString& folder, const Ini::BoolKey& flag) {
-    return FolderIni(folder).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
-}
-
+const QString IniName = QStringLiteral("Kestrow.ini");
 const QString IdDatName = QStringLiteral("ID.Dat");
 const QString EmployeeDatName = QStringLiteral("Employee.Dat");
 const QString IdOldName = QStringLiteral("ID.old");
 const QString EmployeeOldName = QStringLiteral("Employee.old");
+const QString InfoOldName = QStringLiteral("Info.old");
+
+// The stored name of `name`, or `name` itself when there is none yet.
+QString StoredOrNew(const Files& files, const QString& name) {
+    const QString stored = files.find(name);
+    return stored.isEmpty() ? name : stored;
+}
+
+}  // namespace
+
+bool OldFileConversion::FlagSet(const Files& files, const Ini::BoolKey& flag) {
+    const QString stored = files.find(IniName);
+    if (stored.isEmpty()) return flag.def;
+    if (const QString path = files.pathOf(stored); !path.isEmpty())
+        return IniFile(path).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw IoError(QStringLiteral("作業フォルダを作成できません"));
+    const QString path = scratch.filePath(IniName);
+    FileUtil::writeAtomic(path, files.read(stored));
+    return IniFile(path).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
+}
+
+namespace {
+
+// The change's write of the settings file with the flag set.
+Change::Write FlagWrite(const Files& files, const Ini::BoolKey& flag) {
+    const QString stored = files.find(IniName);
+    const QByteArray ini = stored.isEmpty() ? QByteArray() : files.read(stored);
+    return {StoredOrNew(files, IniName), WithFlagSet(ini, flag)};
+}
+
+// The conversion of one file into one change, or the reason it is left as it is.
+struct Plan {
+    QString stored;     // the file converted (its stored name)
+    Change change;      // empty when there is nothing to do
+    QString leftWhy;    // non-empty: the file is left as it is
+};
+
+QString NotOldLayoutWhy() { return QStringLiteral("旧形式のデータと一致しません"); }
+QString TakenWhy(const Files& files, const QString& taken) {
+    return QStringLiteral("%1 が既にあります").arg(files.shown(taken));
+}
+
+// A routine's steps: each plan is applied on its own; the flag goes with the last step when no file
+// was left, or alone when there was nothing to convert.
+void RunSteps(Files& files, std::vector<Plan>& plans, const Ini::BoolKey* flag, bool flagBlocked, Outcome& outcome) {
+    bool anyLeft = flagBlocked;
+    size_t lastChange = plans.size();
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (!plans[i].leftWhy.isEmpty()) anyLeft = true;
+        else if (!plans[i].change.isEmpty()) lastChange = i;
+    }
+    for (size_t i = 0; i < plans.size(); ++i) {
+        Plan& plan = plans[i];
+        if (!plan.leftWhy.isEmpty()) {
+            outcome.left.push_back({plan.stored, QStringLiteral("%1（%2）").arg(files.shown(plan.stored), plan.leftWhy)});
+            continue;
+        }
+        if (plan.change.isEmpty()) continue;
+        try {
+            if (flag && !anyLeft && i == lastChange) plan.change.writes.push_back(FlagWrite(files, *flag));
+            files.apply(plan.change);
+            outcome.changed = true;
+        } catch (const IoError& e) {
+            anyLeft = true;
+            outcome.left.push_back({plan.stored, QStringLiteral("%1（%2）").arg(files.shown(plan.stored), e.message())});
+        }
+    }
+    if (flag && !anyLeft && lastChange == plans.size()) {
+        // Only the flag: a settings file that cannot be written is an error of its own.
+        Change alone;
+        alone.writes.push_back(FlagWrite(files, *flag));
+        files.apply(alone);
+    }
+}
+
+// The plan of one record file converted in place: nothing when it is missing or has the current
+// layout; left when it fits neither layout or its old name is taken; otherwise the old content goes
+// to `oldName` and the converted content takes the file's name.
+Plan PlanFile(const Files& files, const QString& name, const QString& oldName, bool (*fitsCurrent)(const QByteArray&),
+              bool (*fitsOld)(const QByteArray&), const std::function<QByteArray(const QByteArray&)>& convert) {
+    Plan plan;
+    plan.stored = files.find(name);
+    if (plan.stored.isEmpty()) return plan;
+    QByteArray bytes;
+    try {
+        bytes = files.read(plan.stored);
+    } catch (const IoError& e) {
+        plan.leftWhy = e.message();
+        return plan;
+    }
+    if (fitsCurrent(bytes)) return plan;
+    if (!fitsOld(bytes)) {
+        plan.leftWhy = NotOldLayoutWhy();
+        return plan;
+    }
+    const QString taken = files.find(oldName);
+    if (!taken.isEmpty()) {
+        plan.leftWhy = TakenWhy(files, taken);
+        return plan;
+    }
+    plan.change.renames.push_back({plan.stored, oldName});
+    plan.change.writes.push_back({plan.stored, convert(bytes)});
+    return plan;
+}
 
 }  // namespace
 
@@ -286,126 +312,289 @@ WorkRecord WorkFrom32(const WorkRecord32& old) {
     return r;
 }
 
-bool ConvertIdDat(const QString& folder) {
-    const QString idPath = FileUtil::resolve(folder, IdDatName);
-    if (!QFileInfo::exists(idPath) || FileUtil::existsIn(folder, NameFileName)) return false;
-    const QByteArray bytes = FileUtil::readAll(idPath, FileUtil::MaxRecordFileBytes);
-    if (!FitsIdLayout(bytes)) throw NotOldLayout(idPath);
-    const QString employeePath = FileUtil::resolve(folder, EmployeeDatName);
-    const bool withEmployee = QFileInfo::exists(employeePath);
-    RefuseTakenName(folder, IdOldName, idPath);
-    if (withEmployee) RefuseTakenName(folder, EmployeeOldName, employeePath);
-    const QByteArray names = Converted<IdRecord>(bytes, NameFromId);
+// ---------------------------------------------------------------------------------------------
+// The sets of files
 
-    Undo undo;
-    Rename(idPath, folder + IdOldName, undo);
-    if (withEmployee) Rename(employeePath, folder + EmployeeOldName, undo);
-    Create(folder + NameFileName, names, undo);
-    undo.commit();
-    return true;
+void ApplyToFolder(const QString& folder, const Change& change) {
+    if (change.isEmpty()) return;
+    if (!QFileInfo(folder).isDir())
+        throw IoError(QStringLiteral("%1 に書き込めません（フォルダがありません）").arg(Shown(folder)));
+    // One file written whole is replaced at once already.
+    if (change.renames.isEmpty() && change.writes.size() == 1) {
+        FileUtil::writeAtomic(FileUtil::resolve(folder, change.writes[0].name), change.writes[0].content);
+        return;
+    }
+    FolderTransaction transaction(folder);
+    for (const Change::Rename& r : change.renames) transaction.renameFile(r.from, r.to);
+    for (const Change::Write& w : change.writes) transaction.replaceFile(w.name, w.content);
+    transaction.commit();
 }
 
-bool ConvertEmployeeDat(const QString& folder) {
-    const QString employeePath = FileUtil::resolve(folder, EmployeeDatName);
-    if (!QFileInfo::exists(employeePath) || FileUtil::existsIn(folder, NameFileName)) return false;
-    const QByteArray bytes = FileUtil::readAll(employeePath, FileUtil::MaxRecordFileBytes);
-    if (!FitsEmployeeLayout(bytes)) throw NotOldLayout(employeePath);
-    const QString idPath = FileUtil::resolve(folder, IdDatName);
-    const bool withId = QFileInfo::exists(idPath);
-    RefuseTakenName(folder, EmployeeOldName, employeePath);
-    if (withId) RefuseTakenName(folder, IdOldName, idPath);
-    const QByteArray names = Converted<EmployeeRecord>(bytes, NameFromEmployee);
-    const QByteArray infos = Converted<EmployeeRecord>(bytes, InfoFromEmployee);
-
-    Undo undo;
-    Rename(employeePath, folder + EmployeeOldName, undo);
-    if (withId) Rename(idPath, folder + IdOldName, undo);
-    Create(folder + NameFileName, names, undo);
-    // An existing "Info.Dat" is replaced: the last step, after which nothing can fail.
-    FileUtil::writeAtomic(FileUtil::resolve(folder, InfoFileName), infos);
-    undo.commit();
-    return true;
+QString FolderFiles::find(const QString& name) const {
+    const QString path = FileUtil::resolve(folder_, name);
+    return QFileInfo::exists(path) ? path.mid(folder_.size()) : QString();
 }
 
-void ConvertOldPayFiles(const QString& folder) {
-    for (int y : {1996, 1997}) {
-        const QString year = QString::number(y);
-        const QString oldPath = FileUtil::resolve(folder, year + QStringLiteral("Pay.dat"));
-        if (!QFileInfo::exists(oldPath)) continue;
-        const QString oldName = year + QStringLiteral("Pay.old");
-        RefuseTakenName(folder, oldName, oldPath);
-        Undo undo;
-        if (!FileUtil::existsIn(folder, year + PayFileSuffix)) {
-            const QByteArray bytes = FileUtil::readAll(oldPath, FileUtil::MaxRecordFileBytes);
-            if (!FitsOldPayLayout(bytes)) throw NotOldLayout(oldPath);
-            const QByteArray pay =
-                Converted<OldPayRecord>(bytes, [](const OldPayRecord& r) { return PayFromOld(r, true); });
-            Rename(oldPath, folder + oldName, undo);
-            Create(folder + year + PayFileSuffix, pay, undo);
-            DataChanged = true;
-        } else {
-            Rename(oldPath, folder + oldName, undo);
+QByteArray FolderFiles::read(const QString& stored) const {
+    return FileUtil::readAll(folder_ + stored, FileUtil::MaxRecordFileBytes);
+}
+
+QString FolderFiles::shown(const QString& stored) const { return Shown(folder_ + stored); }
+
+void FolderFiles::apply(const Change& change) { ApplyToFolder(folder_, change); }
+
+void MemoryFiles::put(const QString& name, const QByteArray& content) {
+    const QString stored = find(name);
+    files_.insert(stored.isEmpty() ? name : stored, content);
+}
+
+QString MemoryFiles::find(const QString& name) const {
+    for (auto it = files_.cbegin(); it != files_.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.key();
+    return {};
+}
+
+QByteArray MemoryFiles::read(const QString& stored) const { return files_.value(stored); }
+
+void MemoryFiles::apply(const Change& change) {
+    QMap<QString, QByteArray> next = files_;
+    for (const Change::Rename& r : change.renames) {
+        if (!next.contains(r.from) || next.contains(r.to))
+            throw IoError(QStringLiteral("%1 を %2 に変更できません").arg(r.from, r.to));
+        next.insert(r.to, next.take(r.from));
+    }
+    for (const Change::Write& w : change.writes) next.insert(w.name, w.content);
+    files_ = next;
+}
+
+bool Outcome::wasLeft(const QString& stored) const {
+    return std::any_of(left.cbegin(), left.cend(),
+                       [&](const Left& l) { return l.stored.compare(stored, Qt::CaseInsensitive) == 0; });
+}
+
+void ReportLeftFiles(const Outcome& outcome) {
+    if (outcome.left.isEmpty()) return;
+    QStringList lines;
+    for (const Outcome::Left& l : outcome.left) lines << l.line;
+    ShowWarning(U("次のファイルは変換できないため、そのままにしました") + QStringLiteral("\r\n") +
+                lines.join(QStringLiteral("\r\n")));
+}
+
+QByteArray WithFlagSet(const QByteArray& ini, const Ini::BoolKey& flag) {
+    // The settings file's own writer, on a copy outside every data folder.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw IoError(QStringLiteral("作業フォルダを作成できません"));
+    const QString path = scratch.filePath(IniName);
+    FileUtil::writeAtomic(path, ini);
+    IniFile(path).writeBool(Ini::u8text(flag.section), Ini::u8text(flag.key), true);
+    return FileUtil::readAll(path, FileUtil::MaxIniFileBytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The conversions
+
+void ConvertIdDat(Files& files, Outcome& outcome) {
+    const QString id = files.find(IdDatName);
+    if (id.isEmpty() || !files.find(NameFileName).isEmpty()) return;
+    std::vector<Plan> plans(1);
+    Plan& plan = plans[0];
+    plan.stored = id;
+    const QString employee = files.find(EmployeeDatName);
+    try {
+        const QByteArray bytes = files.read(id);
+        if (!FitsIdLayout(bytes)) plan.leftWhy = NotOldLayoutWhy();
+        else if (const QString t = files.find(IdOldName); !t.isEmpty()) plan.leftWhy = TakenWhy(files, t);
+        else if (const QString t = employee.isEmpty() ? QString() : files.find(EmployeeOldName); !t.isEmpty())
+            plan.leftWhy = TakenWhy(files, t);
+        else {
+            plan.change.renames.push_back({id, IdOldName});
+            if (!employee.isEmpty()) plan.change.renames.push_back({employee, EmployeeOldName});
+            plan.change.writes.push_back({NameFileName, Converted<IdRecord>(bytes, NameFromId)});
         }
-        undo.commit();
+    } catch (const IoError& e) {
+        plan.leftWhy = e.message();
     }
-    const QString fixedPath = FileUtil::resolve(folder, QStringLiteral("Pay.dat"));
-    if (QFileInfo::exists(fixedPath) && !FileUtil::existsIn(folder, KestrowDatFileName)) {
-        const QByteArray bytes = FileUtil::readAll(fixedPath, FileUtil::MaxRecordFileBytes);
-        if (!FitsOldPayLayout(bytes)) throw NotOldLayout(fixedPath);
-        RefuseTakenName(folder, QStringLiteral("Pay.old"), fixedPath);
-        const QByteArray fixed =
-            Converted<OldPayRecord>(bytes, [](const OldPayRecord& r) { return PayFromOld(r, false); });
-        Undo undo;
-        Rename(fixedPath, folder + QStringLiteral("Pay.old"), undo);
-        Create(folder + KestrowDatFileName, fixed, undo);
-        undo.commit();
-        DataChanged = true;
-    }
-    // "PayData5" says that every pay file is in the current layout: one of the layout before it is
-    // converted first.
-    ConvertPayFiles5(folder);
+    RunSteps(files, plans, nullptr, false, outcome);
 }
 
-void ConvertPayFiles5(const QString& folder) {
-    const auto convert = [&](const QString& name, const QString& oldName, bool yearly) {
-        if (ConvertFile(folder, name, oldName, FitsPayLayout, FitsPay396Layout, [yearly](const QByteArray& bytes) {
-                return Converted<PayRecord396>(bytes, [yearly](const PayRecord396& r) { return PayFrom396(r, yearly); });
-            }))
-            DataChanged = true;
+void ConvertEmployeeDat(Files& files, Outcome& outcome) {
+    const QString employee = files.find(EmployeeDatName);
+    if (employee.isEmpty() || !files.find(NameFileName).isEmpty()) return;
+    std::vector<Plan> plans(1);
+    Plan& plan = plans[0];
+    plan.stored = employee;
+    const QString id = files.find(IdDatName);
+    const QString info = files.find(InfoFileName);
+    try {
+        const QByteArray bytes = files.read(employee);
+        if (!FitsEmployeeLayout(bytes)) plan.leftWhy = NotOldLayoutWhy();
+        else if (const QString t = files.find(EmployeeOldName); !t.isEmpty()) plan.leftWhy = TakenWhy(files, t);
+        else if (const QString t = id.isEmpty() ? QString() : files.find(IdOldName); !t.isEmpty())
+            plan.leftWhy = TakenWhy(files, t);
+        else if (const QString t = info.isEmpty() ? QString() : files.find(InfoOldName); !t.isEmpty())
+            plan.leftWhy = TakenWhy(files, t);
+        else {
+            plan.change.renames.push_back({employee, EmployeeOldName});
+            if (!id.isEmpty()) plan.change.renames.push_back({id, IdOldName});
+            // The "Info.Dat" there was keeps its content under its old name.
+            if (!info.isEmpty()) plan.change.renames.push_back({info, InfoOldName});
+            plan.change.writes.push_back({NameFileName, Converted<EmployeeRecord>(bytes, NameFromEmployee)});
+            plan.change.writes.push_back({info.isEmpty() ? InfoFileName : info,
+                                          Converted<EmployeeRecord>(bytes, InfoFromEmployee)});
+        }
+    } catch (const IoError& e) {
+        plan.leftWhy = e.message();
+    }
+    RunSteps(files, plans, nullptr, false, outcome);
+}
+
+namespace {
+
+// The old pay file `name` into `target` (unless that exists: then only renamed to `oldName`).
+Plan PlanOldPay(const Files& files, const QString& name, const QString& oldName, const QString& target, bool yearly) {
+    Plan plan;
+    plan.stored = files.find(name);
+    if (plan.stored.isEmpty()) return plan;
+    const bool convert = files.find(target).isEmpty();
+    if (!yearly && !convert) return plan;  // "Pay.dat" beside a "Kestrow.dat" stays
+    try {
+        QByteArray pay;
+        if (convert) {
+            const QByteArray bytes = files.read(plan.stored);
+            if (!FitsOldPayLayout(bytes)) {
+                plan.leftWhy = NotOldLayoutWhy();
+                return plan;
+            }
+            pay = Converted<OldPayRecord>(bytes, [yearly](const OldPayRecord& r) { return PayFromOld(r, yearly); });
+        }
+        if (const QString t = files.find(oldName); !t.isEmpty()) {
+            plan.leftWhy = TakenWhy(files, t);
+            return plan;
+        }
+        plan.change.renames.push_back({plan.stored, oldName});
+        if (convert) plan.change.writes.push_back({target, pay});
+    } catch (const IoError& e) {
+        plan.leftWhy = e.message();
+    }
+    return plan;
+}
+
+void ConvertPayFiles5Blocked(Files& files, Outcome& outcome, bool blocked) {
+    std::vector<Plan> plans;
+    const auto add = [&](const QString& name, const QString& oldName, bool yearly) {
+        plans.push_back(PlanFile(files, name, oldName, FitsPayLayout, FitsPay396Layout, [yearly](const QByteArray& bytes) {
+            return Converted<PayRecord396>(bytes, [yearly](const PayRecord396& r) { return PayFrom396(r, yearly); });
+        }));
     };
     for (int y = FirstDataYear; y <= LastDataYear(); ++y)
-        convert(QString::number(y) + PayFileSuffix, QString::number(y) + QStringLiteral("_Pay.old"), true);
-    convert(KestrowDatFileName, QStringLiteral("Kestrow.old"), false);
+        add(QString::number(y) + PayFileSuffix, QString::number(y) + QStringLiteral("_Pay.old"), true);
+    add(KestrowDatFileName, QStringLiteral("Kestrow.old"), false);
+    RunSteps(files, plans, &Ini::Key::PayDataConverted, blocked, outcome);
     DataChanged = true;
-    SetFlag(folder, Ini::Key::PayDataConverted);
 }
 
-void ConvertWorkFiles(const QString& folder) {
+}  // namespace
+
+namespace {
+
+// The old pay files; "PayData5" stays unset when a file of the old layouts was left, from
+// `leftBefore` on in the outcome.
+void ConvertOldPayFilesAfter(Files& files, Outcome& outcome, qsizetype leftBefore) {
+    std::vector<Plan> plans;
+    for (int y : {1996, 1997}) {
+        const QString year = QString::number(y);
+        plans.push_back(PlanOldPay(files, year + QStringLiteral("Pay.dat"), year + QStringLiteral("Pay.old"),
+                                   year + PayFileSuffix, true));
+    }
+    plans.push_back(PlanOldPay(files, QStringLiteral("Pay.dat"), QStringLiteral("Pay.old"), KestrowDatFileName, false));
+    RunSteps(files, plans, nullptr, false, outcome);
+    // "PayData5" says that every pay file is in the current layout: one of the layout before it is
+    // converted first.
+    ConvertPayFiles5Blocked(files, outcome, outcome.left.size() > leftBefore);
+}
+
+}  // namespace
+
+void ConvertOldPayFiles(Files& files, Outcome& outcome) { ConvertOldPayFilesAfter(files, outcome, outcome.left.size()); }
+
+void ConvertPayFiles5(Files& files, Outcome& outcome) { ConvertPayFiles5Blocked(files, outcome, false); }
+
+void ConvertWorkFiles(Files& files, Outcome& outcome) {
+    std::vector<Plan> plans;
     for (int y = FirstDataYear; y <= LastDataYear(); ++y)
-        ConvertFile(folder, QString::number(y) + WorkFileSuffix, QString::number(y) + QStringLiteral("_WRK.old"),
-                    FitsWorkLayout, FitsWork32Layout,
-                    [](const QByteArray& bytes) { return Converted<WorkRecord32>(bytes, WorkFrom32); });
-    SetFlag(folder, Ini::Key::WorkDayConverted);
+        plans.push_back(PlanFile(files, QString::number(y) + WorkFileSuffix,
+                                 QString::number(y) + QStringLiteral("_WRK.old"), FitsWorkLayout, FitsWork32Layout,
+                                 [](const QByteArray& bytes) { return Converted<WorkRecord32>(bytes, WorkFrom32); }));
+    RunSteps(files, plans, &Ini::Key::WorkDayConverted, false, outcome);
 }
 
-EmployeeData ConvertOldEmployeeFiles(const QString& folder) {
-    if (FileUtil::existsIn(folder, NameFileName)) return EmployeeData::Current;
-    if (FileUtil::existsIn(folder, IdDatName)) {
-        ConvertIdDat(folder);
-        ConvertOldPayFiles(folder);
+EmployeeData ConvertOldEmployeeFiles(Files& files, Outcome& outcome) {
+    if (!files.find(NameFileName).isEmpty()) return EmployeeData::Current;
+    const qsizetype leftBefore = outcome.left.size();
+    if (!files.find(IdDatName).isEmpty()) {
+        ConvertIdDat(files, outcome);
+        ConvertOldPayFilesAfter(files, outcome, leftBefore);
         return EmployeeData::ConvertedFromIdDat;
     }
-    if (FileUtil::existsIn(folder, EmployeeDatName)) {
-        ConvertEmployeeDat(folder);
-        ConvertOldPayFiles(folder);
+    if (!files.find(EmployeeDatName).isEmpty()) {
+        ConvertEmployeeDat(files, outcome);
+        ConvertOldPayFilesAfter(files, outcome, leftBefore);
         return EmployeeData::ConvertedFromEmployeeDat;
     }
     return EmployeeData::None;
 }
 
+void ConvertByFlags(Files& files, Outcome& outcome) {
+    if (!FlagSet(files, Ini::Key::WorkDayConverted)) ConvertWorkFiles(files, outcome);
+    if (FlagSet(files, Ini::Key::PayDataConverted)) return;
+    // Old pay files beside a "Name.Dat" without "PayData5": a conversion of the employee file whose
+    // pay files were not reached (the program ended in between) goes on with them.
+    const bool oldPay = !files.find(QStringLiteral("1996Pay.dat")).isEmpty() ||
+                        !files.find(QStringLiteral("1997Pay.dat")).isEmpty() ||
+                        !files.find(QStringLiteral("Pay.dat")).isEmpty();
+    if (oldPay && (!files.find(IdOldName).isEmpty() || !files.find(EmployeeOldName).isEmpty()))
+        ConvertOldPayFiles(files, outcome);
+    else
+        ConvertPayFiles5(files, outcome);
+}
+
+namespace {
+
+// Runs a conversion on a folder, reports what it left and notes a change.
+template <class Run>
+Outcome OnFolder(const QString& folder, Run&& run) {
+    FolderFiles files(folder);
+    Outcome outcome;
+    run(files, outcome);
+    if (outcome.changed) DataChanged = true;
+    ReportLeftFiles(outcome);
+    return outcome;
+}
+
+}  // namespace
+
+bool ConvertIdDat(const QString& folder) {
+    return OnFolder(folder, [](Files& f, Outcome& o) { ConvertIdDat(f, o); }).changed;
+}
+bool ConvertEmployeeDat(const QString& folder) {
+    return OnFolder(folder, [](Files& f, Outcome& o) { ConvertEmployeeDat(f, o); }).changed;
+}
+void ConvertOldPayFiles(const QString& folder) {
+    OnFolder(folder, [](Files& f, Outcome& o) { ConvertOldPayFiles(f, o); });
+}
+void ConvertPayFiles5(const QString& folder) {
+    OnFolder(folder, [](Files& f, Outcome& o) { ConvertPayFiles5(f, o); });
+}
+void ConvertWorkFiles(const QString& folder) {
+    OnFolder(folder, [](Files& f, Outcome& o) { ConvertWorkFiles(f, o); });
+}
+EmployeeData ConvertOldEmployeeFiles(const QString& folder) {
+    EmployeeData data = EmployeeData::None;
+    OnFolder(folder, [&](Files& f, Outcome& o) { data = ConvertOldEmployeeFiles(f, o); });
+    return data;
+}
 void ConvertByFlags(const QString& folder) {
-    if (!FlagSet(folder, Ini::Key::WorkDayConverted)) ConvertWorkFiles(folder);
-    if (!FlagSet(folder, Ini::Key::PayDataConverted)) ConvertPayFiles5(folder);
+    OnFolder(folder, [](Files& f, Outcome& o) { ConvertByFlags(f, o); });
 }
 
 }  // namespace OldFileConversion

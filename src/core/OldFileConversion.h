@@ -6,18 +6,23 @@
 // extension ".old". The flags "DataConvert" "PayData5" and "WorkDay1" of the folder's "Kestrow.ini"
 // record that the pay and work-day files are in the current layout.
 //
-// Every routine works on the folder it is given (ending in "/") and its "Kestrow.ini". A file is
+// Every routine works on the files it is given: a data folder (ending in "/") with its "Kestrow.ini",
+// or the files of a backup gathered in memory for a restore. It goes file by file: a file is
 // converted only when its size is a whole number of old records and every record's text lengths fit
-// the old layout; a file that already has the current layout is left as it is, and a file that fits
-// neither is refused (IoError naming it), so a file is never read in the wrong layout. Each file is
-// written whole beside the old one and put in place by checked renames; an ".old" name that is
-// already taken refuses the conversion of that file. On any failure the files of the step that failed
-// are put back, the routine stops with IoError and its flag stays unset; a flag is set only when all
-// its files are in the current layout.
+// the old layout; a file that already has the current layout is left as it is. A file that fits
+// neither, whose ".old" name is already taken or whose change cannot be written is left as it is and
+// named in the outcome, and the routine goes on with the next file. Each file's change (the rename
+// to ".old", the new file and, with the last file of a routine, its flag) is one whole step: on a
+// folder one transaction of the folder, so that a kill or a failed write leaves the file either old
+// or converted, never cut or lost. A routine's flag is set only when none of its files was left.
 #include "Records.h"
+#include "SettingKeys.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -101,28 +106,127 @@ PayRecord PayFromOld(const OldPayRecord& old, bool yearly);
 PayRecord PayFrom396(const PayRecord396& old, bool yearly);
 WorkRecord WorkFrom32(const WorkRecord32& old);
 
-// "ID.Dat" into "Name.Dat", when the folder holds "ID.Dat" and no "Name.Dat"; "ID.Dat" becomes
-// "ID.old" and "Employee.Dat", when there is one, "Employee.old" (unconverted). True when it converted.
-bool ConvertIdDat(const QString& folder);
-// "Employee.Dat" into "Name.Dat" and "Info.Dat", when the folder holds "Employee.Dat" and no
-// "Name.Dat"; "Employee.Dat" becomes "Employee.old" and "ID.Dat", when there is one, "ID.old".
-bool ConvertEmployeeDat(const QString& folder);
+// One whole change of a set of files: the renames (stored names), then the files written whole,
+// in this order; all of it happens or none.
+struct Change {
+    struct Rename {
+        QString from, to;
+    };
+    struct Write {
+        QString name;
+        QByteArray content;
+    };
+    QList<Rename> renames;
+    QList<Write> writes;
+    bool isEmpty() const { return renames.isEmpty() && writes.isEmpty(); }
+};
+
+// Puts a change into a folder (ending in "/") as one transaction of the folder. Throws IoError when
+// it cannot; the folder is then as it was.
+void ApplyToFolder(const QString& folder, const Change& change);
+
+// The files a conversion reads and changes.
+class Files {
+public:
+    virtual ~Files() = default;
+    // The stored spelling of `name` (matched without case), or empty when there is no such file.
+    virtual QString find(const QString& name) const = 0;
+    // The content of a stored file; throws IoError when it cannot be read.
+    virtual QByteArray read(const QString& stored) const = 0;
+    // The file as a message names it.
+    virtual QString shown(const QString& stored) const = 0;
+    // Throws IoError when the change cannot be made; nothing changed then.
+    virtual void apply(const Change& change) = 0;
+    // The path of a stored file on disk, or empty for files held in memory.
+    virtual QString pathOf(const QString& stored) const {
+        (void)stored;
+        return {};
+    }
+};
+
+// A data folder: every change is one transaction of the folder.
+class FolderFiles : public Files {
+public:
+    explicit FolderFiles(QString folder) : folder_(std::move(folder)) {}
+    QString find(const QString& name) const override;
+    QByteArray read(const QString& stored) const override;
+    QString shown(const QString& stored) const override;
+    void apply(const Change& change) override;
+    QString pathOf(const QString& stored) const override { return folder_ + stored; }
+
+private:
+    QString folder_;
+};
+
+// Files held in memory by their names (the files of a backup, for a restore).
+class MemoryFiles : public Files {
+public:
+    void put(const QString& name, const QByteArray& content);
+    // Every file by its stored name.
+    const QMap<QString, QByteArray>& all() const { return files_; }
+    QString find(const QString& name) const override;
+    QByteArray read(const QString& stored) const override;
+    QString shown(const QString& stored) const override { return stored; }
+    void apply(const Change& change) override;
+
+private:
+    QMap<QString, QByteArray> files_;
+};
+
+// What the conversions did to a set of files.
+struct Outcome {
+    struct Left {
+        QString stored;  // the file's stored name
+        QString line;    // its name as shown and why it was left
+    };
+    bool changed = false;  // some file was converted or renamed
+    QList<Left> left;      // the files left as they were
+    bool wasLeft(const QString& stored) const;
+};
+
+// The warning that names the files left in their old layout; nothing when there are none.
+void ReportLeftFiles(const Outcome& outcome);
+
+// "ID.Dat" into "Name.Dat", when the files hold "ID.Dat" and no "Name.Dat"; "ID.Dat" becomes
+// "ID.old" and "Employee.Dat", when there is one, "Employee.old" (unconverted), in one step.
+void ConvertIdDat(Files& files, Outcome& outcome);
+// "Employee.Dat" into "Name.Dat" and "Info.Dat", when the files hold "Employee.Dat" and no
+// "Name.Dat"; "Employee.Dat" becomes "Employee.old", "ID.Dat", when there is one, "ID.old", and an
+// "Info.Dat" there was "Info.old", in one step.
+void ConvertEmployeeDat(Files& files, Outcome& outcome);
 // "1996Pay.dat" and "1997Pay.dat" into the yearly pay files that do not exist yet (each old file
 // becomes "….old" in any case), "Pay.dat" into "Kestrow.dat" when that does not exist; then the
 // conversion of the 396-byte pay files, which sets "PayData5" and DataChanged.
-void ConvertOldPayFiles(const QString& folder);
+void ConvertOldPayFiles(Files& files, Outcome& outcome);
 // The 396-byte yearly pay files and "Kestrow.dat" into 428-byte ones; then DataChanged := true and
 // "PayData5" := true.
-void ConvertPayFiles5(const QString& folder);
+void ConvertPayFiles5(Files& files, Outcome& outcome);
 // The 32-byte yearly work-day files into 40-byte ones; then "WorkDay1" := true.
-void ConvertWorkFiles(const QString& folder);
+void ConvertWorkFiles(Files& files, Outcome& outcome);
 
 // What a folder holds of employee data after ConvertOldEmployeeFiles.
 enum class EmployeeData { Current, ConvertedFromIdDat, ConvertedFromEmployeeDat, None };
-// A folder without "Name.dat": "ID.Dat" or else "Employee.Dat" converted, then the old pay files.
+// Files without "Name.dat": "ID.Dat" or else "Employee.Dat" converted, then the old pay files.
+EmployeeData ConvertOldEmployeeFiles(Files& files, Outcome& outcome);
+// The work-day and pay conversions whose flags are not set in the files' "Kestrow.ini"; without
+// "PayData5", old pay files beside an "ID.old" or "Employee.old" (a conversion that a kill cut short
+// after the employee file) are converted first.
+void ConvertByFlags(Files& files, Outcome& outcome);
+
+// The same on a folder, each reporting the files it left (ReportLeftFiles); DataChanged := true when
+// a file was converted. The first two are true when they converted.
+bool ConvertIdDat(const QString& folder);
+bool ConvertEmployeeDat(const QString& folder);
+void ConvertOldPayFiles(const QString& folder);
+void ConvertPayFiles5(const QString& folder);
+void ConvertWorkFiles(const QString& folder);
 EmployeeData ConvertOldEmployeeFiles(const QString& folder);
-// The work-day and pay conversions whose flags are not set in the folder's "Kestrow.ini".
 void ConvertByFlags(const QString& folder);
+
+// True when the files' "Kestrow.ini" has the flag set.
+bool FlagSet(const Files& files, const Ini::BoolKey& flag);
+// The content of a settings file with [DataConvert] `key` set to true.
+QByteArray WithFlagSet(const QByteArray& ini, const Ini::BoolKey& flag);
 
 }  // namespace OldFileConversion
 

@@ -34,6 +34,7 @@ QString yearly(const QString& yearText, const QString& suffix) {
 }  // namespace
 
 bool IsYearText(const QString& yearText) { return isDigits(yearText, 4); }
+bool IsIdText(const QString& idText) { return isDigits(idText, 3); }
 
 void CheckYearText(const QString& yearText) {
     if (!IsYearText(yearText)) throw ConversionError(QStringLiteral("'%1' は4桁の年ではありません").arg(yearText));

@@ -21,6 +21,8 @@ inline const QString QlbFileSuffix = QStringLiteral("_fv2.qlb");
 
 // True when the text is four ASCII digits, a year that can name a yearly file.
 bool IsYearText(const QString& yearText);
+// True when the text is three ASCII digits, an ID as the files key it.
+bool IsIdText(const QString& idText);
 // Throw ConversionError unless the text is four ASCII digits / "1" to "5" / three ASCII digits.
 void CheckYearText(const QString& yearText);
 void CheckCategoryText(const QString& categoryText);

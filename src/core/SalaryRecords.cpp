@@ -35,17 +35,6 @@ bool selectionMissing(SalaryForm& form) {
 
 QString flag(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
 
-}  // namespace
-
-namespace {
-
-bool threeAsciiDigits(const QString& text) {
-    if (text.size() != 3) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 WorkRecord workRecordOf(const SalaryForm& form) {
     WorkRecord record;
     record.id.setText(form.idText);
@@ -95,7 +84,7 @@ bool SaveMonth(SalaryForm& form) {
     if (EmployeeRetired && !ConfirmOkCancel(QStringLiteral("退社社員です。登録しますか？"))) return false;
     if (selectionMissing(form)) return false;
     // Only three digits name an employee ("-12" would be filed under the number -12).
-    if (!threeAsciiDigits(form.idText)) {
+    if (!IsIdText(form.idText)) {
         form.statusText = QStringLiteral("ID を入力して下さい");
         form.statusRed = false;
         form.focus = SalaryFocus::IdBox;

@@ -677,7 +677,8 @@ void EmployeeRegisterWindow::Delete() {
         ShowInformation(QStringLiteral("ID : ") + idBox_->currentText() + U(" のデータは登録されていません "));
         return;
     }
-    if (ConfirmYesNo(U("バックアップデータを作成しますか？"))) MainForm()->BackupToFolder();
+    // A backup asked for and not made whole ends the delete with nothing removed.
+    if (ConfirmYesNo(U("バックアップデータを作成しますか？")) && !MainForm()->BackupBeforeChange()) return;
     if (!ConfirmOkCancel(QStringLiteral("ID : ") + idBox_->currentText() + U(" ・") + fields_[Name]->text() +
                          U("殿  の個人情報・給与データを削除します ")))
         return;

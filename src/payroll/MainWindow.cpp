@@ -471,8 +471,11 @@ void MainWindow::OnFontSizeUp() {
 // ---------------------------------------------------------------------------------------------
 // Data folder, window size and exit
 
-void MainWindow::OpenDataFolder() {
-    if (OldFileConversion::ConvertOldEmployeeFiles(DataDir) == OldFileConversion::EmployeeData::None)
+bool MainWindow::OpenDataFolder() {
+    DataFolders::SettleFolder(DataDir);
+    OldFileConversion::FolderFiles files(DataDir);
+    OldFileConversion::Outcome outcome;
+    if (OldFileConversion::ConvertOldEmployeeFiles(files, outcome) == OldFileConversion::EmployeeData::None)
         ShowInformation(U("先に社員情報を登録して下さい。"));
     ShowCompanyName(Ini::CompanyName());
     const QString fontName = Ini::FontName();
@@ -485,8 +488,19 @@ void MainWindow::OpenDataFolder() {
         const QSignalBlocker quiet(MenuF->FontSizeBox());
         MenuF->FontSizeBox()->setText(fontSize);
     }
-    if (!Ini::WorkDayConverted()) OldFileConversion::ConvertWorkFiles(DataDir);
-    if (!Ini::PayDataConverted()) OldFileConversion::ConvertPayFiles5(DataDir);
+    // What was converted and what was left is told also when the flags cannot be stored.
+    const auto finish = [&] {
+        if (outcome.changed) DataChanged = true;
+        OldFileConversion::ReportLeftFiles(outcome);
+    };
+    try {
+        OldFileConversion::ConvertByFlags(files, outcome);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return outcome.changed;
 }
 
 void MainWindow::ShowFromSettings() {
@@ -629,6 +643,13 @@ void MainWindow::BackupToFolder() {
     Backup::BackupToChosenFolder(ChooseFolder);
 }
 
+bool MainWindow::BackupBeforeChange() {
+    if (RefusedInReferenceMode()) return false;
+    bool done = false;
+    Guarded([&] { done = Backup::BackupToChosenFolder(ChooseFolder); });
+    return done;
+}
+
 void MainWindow::RestoreFromFolder() {
     if (RefusedInReferenceMode()) return;
     if (!Backup::RestoreFromChosenFolder(ChooseFolder)) return;
@@ -644,8 +665,8 @@ void MainWindow::ChangeInputFolder() {
     CloseWorkingWindows();
     referenceMode_ = false;
     SetDataControlsEnabled(true);
-    OpenDataFolder();
-    DataChanged = false;
+    // A conversion of the new folder's files is a change its yearly backup has yet to get.
+    DataChanged = OpenDataFolder();
     OpenDataTable();
 }
 
@@ -663,8 +684,8 @@ void MainWindow::ReturnToProgramFolder() {
     CloseWorkingWindows();
     referenceMode_ = false;
     SetDataControlsEnabled(true);
-    OpenDataFolder();
-    DataChanged = false;
+    // A conversion of the new folder's files is a change its yearly backup has yet to get.
+    DataChanged = OpenDataFolder();
     OpenDataTable();
 }
 

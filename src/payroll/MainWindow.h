@@ -31,8 +31,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Makes the folder that DataDir names current: conversions, caption, font texts, ShowWorkData.
-    void OpenDataFolder();
+    // Makes the folder that DataDir names current: settles a change cut short there, converts old
+    // files (a file that cannot be converted is left and named, and the opening goes on), caption,
+    // font texts, ShowWorkData. True when a conversion changed files (DataChanged is then true).
+    bool OpenDataFolder();
     // Sizes and places the window from the settings and shows it: with "User" "起動" its frame fills
     // the work area, otherwise it takes the "MainForm" keys (their defaults when that frame would lie
     // on no screen).
@@ -114,6 +116,9 @@ public slots:
     void OpenEmployeeList();  // employee list
     // Folders and backup.
     void BackupToFolder();             // backup to a chosen folder
+    // The same for a command that goes on only after a whole backup (the register's delete): true
+    // when "バックアップ完了" was shown; false when it was refused, cancelled or failed.
+    bool BackupBeforeChange();
     void RestoreFromFolder();             // restore
     void ChangeInputFolder();         // change of the input folder
     void ChangeReferenceFolder();             // reference folder

@@ -2,6 +2,8 @@
 #include "DataFolders.h"
 #include "Errors.h"
 #include "FolderSnapshot.h"
+#include "FullDisk.h"
+#include "LzCopy.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "OldLayoutImages.h"
@@ -144,10 +146,8 @@ TEST_F(BackupTest, AnUnwritableDestinationIsReportedAndNeverCalledComplete) {
     EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\r\nInfo.Dat")));
     EXPECT_FALSE(messages.saw(U("バックアップ完了")));
-    QMap<QString, QByteArray> expected = ExpectedBackup();
-    expected.remove(QStringLiteral("Info.Dat"));
-    expected.insert(QStringLiteral("Info.Dat/"), QByteArray());
-    EXPECT_EQ(FolderSnapshot(chosen), expected);
+    // The destination gets the whole set or keeps what it had: here nothing.
+    EXPECT_EQ(FolderSnapshot(chosen), (QMap<QString, QByteArray>{{QStringLiteral("Info.Dat/"), QByteArray()}}));
 }
 
 TEST_F(BackupTest, YearlyBackupCopiesTheDataFilesAndReportsAFailure) {
@@ -251,6 +251,96 @@ TEST_F(RestoreTest, OldLayoutsAreConvertedAfterTheCopyAndTheBackupStaysAsItWas) 
     const IniFile ini(data.file("Kestrow.ini"));
     EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("PayData5"), false));
     EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("WorkDay1"), false));
+}
+
+}  // namespace
+
+namespace {
+
+// A copy the file-size limit cuts short is never put in place nor called complete.
+TEST_F(RestoreTest, ACopyThatTheDiskCutsShortLeavesEveryFileAsItWas) {
+    const QByteArray big(68000, '\x5A');
+    for (const QString& name : DataFiles) Write(backup + name, "backup " + name.toUtf8());
+    Write(backup + "Info.Dat", big);
+    Write(backup + "Kestrow.ini", "[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
+    const auto dataBefore = FolderSnapshot(data.path());
+    {
+        const FullDisk full(66000);
+        EXPECT_FALSE(LzCopyFile(backup + "Info.Dat", data.file("Info.Dat")));
+        EXPECT_EQ(data.read("Info.Dat"), ContentOf("Info.Dat"));
+
+        messages.answer(true);
+        messages.answer(true);
+        Backup::RestoreFromChosenFolder(choose);
+    }
+    EXPECT_FALSE(messages.saw(U("リストア完了")));
+    EXPECT_EQ(messages.shown.last().type, MsgType::Warning);
+    EXPECT_EQ(FolderSnapshot(data.path()), dataBefore);  // no file of the backup beside the data's
+
+    // The same for a backup: the backup folder keeps its whole earlier set.
+    data.write("Info.Dat", big);
+    QDir().mkpath(data.file("Pay2024"));
+    chosen = other(QStringLiteral("out/"));
+    for (const QString& name : DataFiles) Write(chosen + name, "earlier " + name.toUtf8());
+    const auto earlier = FolderSnapshot(chosen);
+    messages.shown.clear();
+    messages.answer(true);  // overwrite
+    {
+        const FullDisk full(66000);
+        EXPECT_FALSE(Backup::BackupToChosenFolder(choose));
+        EXPECT_FALSE(Backup::BackupToYearFolder());
+    }
+    EXPECT_FALSE(messages.saw(U("バックアップ完了")));
+    EXPECT_EQ(FolderSnapshot(chosen), earlier);
+    EXPECT_TRUE(FolderSnapshot(data.file("Pay2024/")).isEmpty());
+}
+
+TEST_F(RestoreTest, AnUnreadableFileOfTheBackupRefusesTheRestoreAsAWhole) {
+    for (const QString& name : DataFiles) Write(backup + name, "backup " + name.toUtf8());
+    QDir().mkpath(backup + "2005_Pay.Dat");  // a folder where a file should be
+    const auto dataBefore = FolderSnapshot(data.path());
+    messages.answer(true);
+    messages.answer(true);
+    EXPECT_FALSE(Backup::RestoreFromChosenFolder(choose));
+    EXPECT_FALSE(messages.saw(U("リストア完了")));
+    EXPECT_TRUE(messages.shown.last().text.endsWith(QStringLiteral("\r\n2005_Pay.Dat")));
+    EXPECT_EQ(FolderSnapshot(data.path()), dataBefore);
+}
+
+// An old backup: a misfit stays out and is named by its name in the backup; the data folder's own
+// settings stay, with the conversion flags added.
+TEST_F(RestoreTest, AnOldBackupRestoresWhatFitsAndKeepsTheDataFoldersSettings) {
+    data.write("Kestrow.ini", "[Font]\r\nName=Gothic\r\nSize=11\r\n");
+    data.write("2001_WRK.Dat", "the data's own 2001");
+    Write(backup + "Employee.Dat", EmployeeImage("1", 7, "Sato", 1));
+    Write(backup + "2001_wrk.dat", QByteArray(10, '\x05'));
+    Write(backup + "2002_WRK.Dat", WorkImage(32, "007", "2002", "4", {"20", "1", "0", "2"}));
+    Write(backup + "1998_Pay.Dat", Pay396Image(7, "1998", "5", "v"));
+    messages.answer(true);
+    messages.answer(true);
+
+    EXPECT_TRUE(Backup::RestoreFromChosenFolder(choose));
+
+    EXPECT_FALSE(messages.saw(U("リストア完了")));
+    const QString told = messages.shown.last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\r\n2001_wrk.dat"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("restore-")));
+    EXPECT_EQ(data.read("2001_WRK.Dat"), QByteArray("the data's own 2001"));
+    EXPECT_EQ(data.read("2002_WRK.Dat"), WorkImage(40, "007", "2002", "4", {"20", "1", "0", "2"}));
+    EXPECT_EQ(data.read("1998_Pay.Dat").size(), 428);
+    EXPECT_EQ(StrAt(data.read("Name.dat"), 0), "007");
+    EXPECT_EQ(data.read("Info.Dat").size(), 272);
+    const IniFile ini(data.file("Kestrow.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Font"), QStringLiteral("Name"), {}), QStringLiteral("Gothic"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Font"), QStringLiteral("Size"), 0), 11);
+    // The pay files came whole; the work-day files did not, so only their flag is left unset.
+    EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("PayData5"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("WorkDay1"), false));
+    EXPECT_TRUE(DataChanged);
+    const auto restored = FolderSnapshot(data.path());
+    for (auto it = restored.cbegin(); it != restored.cend(); ++it)
+        EXPECT_FALSE(it.key().startsWith(QStringLiteral("restore-"))) << it.key().toStdString();
+    EXPECT_FALSE(data.exists("Employee.old") || data.exists("Info.old") || data.exists("2002_WRK.old"));
 }
 
 }  // namespace

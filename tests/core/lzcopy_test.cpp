@@ -1,5 +1,7 @@
 #include "LzCopy.h"
 
+#include "FileUtil.h"
+
 #include "TestFolder.h"
 
 #include <QDir>
@@ -165,4 +167,35 @@ TEST(LzCopyFile, DamagedCompressedFileGivesFalse) {
     }
     // No temporary file is left beside the destination.
     EXPECT_EQ(QDir(f.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Each file operation of the copy failing in turn: the copy says so and the destination stays whole.
+TEST(LzCopyFile, AFailureAtAnyStepLeavesTheDestinationAndIsReported) {
+    TestFolder f;
+    const QByteArray content = MixedBytes(70000);
+    f.write(QStringLiteral("Info.dat"), content);
+    f.write(QStringLiteral("copy.dat"), "earlier");
+    int points = 0;
+    for (int n = 1;; ++n) {
+        FileUtil::SetCrashPoint(0);
+        FileUtil::SetFailPoint(n);
+        const bool copied = LzCopyFile(f.file(QStringLiteral("Info.dat")), f.file(QStringLiteral("copy.dat")));
+        const bool reached = FileUtil::OperationCount() >= n;
+        FileUtil::SetFailPoint(0);
+        if (!reached) {
+            EXPECT_TRUE(copied);
+            EXPECT_EQ(f.read(QStringLiteral("copy.dat")), content);
+            break;
+        }
+        ++points;
+        // A failure after the rename (the folder's sync) may leave the new content; never a cut one.
+        const QByteArray now = f.read(QStringLiteral("copy.dat"));
+        EXPECT_TRUE(now == "earlier" || now == content) << n;
+        if (now == "earlier") {
+            EXPECT_FALSE(copied) << n;
+        }
+        f.write(QStringLiteral("copy.dat"), "earlier");
+    }
+    EXPECT_GE(points, 2);
+    EXPECT_EQ(QDir(f.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
 }

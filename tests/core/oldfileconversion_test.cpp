@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FolderSnapshot.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "OldLayoutImages.h"
@@ -192,7 +193,7 @@ TEST_F(ConversionTest, ACurrentFolderWithoutFlagsIsLeftAsItIs) {
     EXPECT_TRUE(flag("PayData5") && flag("WorkDay1"));
 }
 
-TEST_F(ConversionTest, AFileThatCannotBeConvertedSafelyIsRefusedAndItsFlagStaysUnset) {
+TEST_F(ConversionTest, AFileThatCannotBeConvertedSafelyIsLeftNamedAndItsFlagStaysUnset) {
     struct Case {
         const char* what;
         const char* file;
@@ -216,17 +217,63 @@ TEST_F(ConversionTest, AFileThatCannotBeConvertedSafelyIsRefusedAndItsFlagStaysU
         fresh.write(QString::fromLatin1(c.file), c.bytes);
         if (c.taken) fresh.write(QString::fromLatin1(c.taken), "earlier");
         const auto before = FolderSnapshot(fresh.path());
-        EXPECT_THROW(
-            {
-                ConvertOldEmployeeFiles(fresh.path());
-                ConvertByFlags(fresh.path());
-            },
-            IoError);
+        messages.shown.clear();
+        DataChanged = false;
+        ConvertOldEmployeeFiles(fresh.path());
+        ConvertByFlags(fresh.path());
         auto after = FolderSnapshot(fresh.path());
         const QByteArray ini = after.take(QStringLiteral("Kestrow.ini"));
         EXPECT_EQ(after, before);
-        EXPECT_FALSE(ini.contains(QByteArray(c.file).contains("_WRK") ? "WorkDay1" : "PayData5"));
+        // The flag of the file's kind stays unset; "ID.Dat" and "Employee.Dat" have none.
+        const QByteArray file(c.file);
+        const char* kindFlag = file.contains("_WRK") ? "WorkDay1" : file.contains("_Pay") ? "PayData5" : nullptr;
+        if (kindFlag) {
+            EXPECT_FALSE(ini.contains(kindFlag));
+        }
+        // The file left is named, and so is the old name that is in the way.
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
+        EXPECT_TRUE(messages.shown[0].text.contains(fresh.file(QString::fromLatin1(c.file))));
+        if (c.taken) {
+            EXPECT_TRUE(messages.shown[0].text.contains(QString::fromLatin1(c.taken)));
+        }
     }
+}
+
+// One file that does not fit stops neither the other files of its kind nor the other conversions.
+TEST_F(ConversionTest, AMisfitIsLeftWhileEveryOtherFileConverts) {
+    const QByteArray work = WorkImage(32, "001", "2002", "3", {"20", "1", "0", "2"});
+    const QByteArray pay = Pay396Image(1, "2024", "1", "p");
+    folder.write("Employee.Dat", EmployeeImage("1", 7, "Sato", 0));
+    folder.write("Info.Dat", "the register's own information");
+    folder.write("2001_WRK.Dat", QByteArray(10, '\x05'));
+    folder.write("2002_WRK.Dat", work);
+    folder.write("2024_Pay.Dat", pay);
+
+    EXPECT_EQ(ConvertOldEmployeeFiles(folder.path()), EmployeeData::ConvertedFromEmployeeDat);
+    ConvertByFlags(folder.path());
+
+    EXPECT_EQ(folder.read("2001_WRK.Dat"), QByteArray(10, '\x05'));
+    EXPECT_EQ(folder.read("2002_WRK.Dat"), WorkImage(40, "001", "2002", "3", {"20", "1", "0", "2"}));
+    EXPECT_EQ(folder.read("2002_WRK.old"), work);
+    EXPECT_EQ(folder.read("2024_Pay.old"), pay);
+    EXPECT_EQ(folder.read("2024_Pay.Dat").size(), 428);
+    // The information the conversion replaces is kept under its old name.
+    EXPECT_EQ(folder.read("Info.old"), QByteArray("the register's own information"));
+    EXPECT_EQ(folder.read("Info.Dat").size(), 272);
+    EXPECT_FALSE(flag("WorkDay1"));
+    EXPECT_TRUE(flag("PayData5"));
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.last().text.contains(folder.file("2001_WRK.Dat")));
+    EXPECT_FALSE(folder.exists("TMP.Dat"));
+
+    // A conversion that changed files marks the data as changed for the yearly backup.
+    DataChanged = false;
+    folder.write("2003_WRK.Dat", work);
+    ConvertWorkFiles(folder.path());
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(folder.read("2003_WRK.Dat").size(), 40);
 }
 
 TEST_F(ConversionTest, WithoutOldFilesOnlyTheFlagsAreSet) {
@@ -237,6 +284,54 @@ TEST_F(ConversionTest, WithoutOldFilesOnlyTheFlagsAreSet) {
     EXPECT_TRUE(DataChanged);
     auto files = FolderSnapshot(folder.path());
     EXPECT_EQ(files.keys(), QStringList({"Kestrow.ini"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A step whose write the disk refuses is undone whole: the folder is as before, the file is named and
+// its flag stays unset.
+TEST_F(ConversionTest, AStepWhoseWriteFailsLeavesTheFolderAsBefore) {
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, QByteArray>> files;
+        const char* named;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        // "Name.Dat" (36 bytes) is written, "Info.Dat" (272 bytes) is refused.
+        {"Employee.Dat with Info.Dat", {{"Employee.Dat", EmployeeImage("1", 7, "Sato", 0)}, {"Info.Dat", "info"}},
+         "Employee.Dat", 100},
+        {"396-byte pay file", {{"2024_Pay.Dat", Pay396Image(1, "2024", "1", "p") + Pay396Image(2, "2024", "2", "q")}},
+         "2024_Pay.Dat", 800},
+        {"32-byte work-day file",
+         {{"2024_WRK.Dat", WorkImage(32, "001", "2024", "1", {"1", "2", "3", "4"}).repeated(10)}}, "2024_WRK.Dat", 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder fresh;
+        ScriptedMessages told;
+        CurrentYearText = QStringLiteral("2024");
+        for (const auto& [name, bytes] : c.files) fresh.write(QString::fromLatin1(name), bytes);
+        const auto before = FolderSnapshot(fresh.path());
+        {
+            const FullDisk full(c.limit);
+            ConvertOldEmployeeFiles(fresh.path());
+            ConvertByFlags(fresh.path());
+        }
+        auto after = FolderSnapshot(fresh.path());
+        const QByteArray ini = after.take(QStringLiteral("Kestrow.ini"));
+        EXPECT_EQ(after, before);
+        ASSERT_FALSE(told.shown.isEmpty());
+        EXPECT_TRUE(told.shown.last().text.contains(fresh.file(QString::fromLatin1(c.named))));
+        if (QByteArray(c.named).contains("_Pay")) {
+            EXPECT_FALSE(ini.contains("PayData5"));
+        }
+        if (QByteArray(c.named).contains("_WRK")) {
+            EXPECT_FALSE(ini.contains("WorkDay1"));
+        }
+    }
 }
 
 }  // namespace

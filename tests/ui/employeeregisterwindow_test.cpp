@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,6 +124,7 @@ private slots:
     void invalidDateIsReportedAndLeftOut();
     void movesTheEmployeeToAnotherCategory();
     void deletesTheEmployeeFromEveryFile();
+    void aBackupAskedForThatFailsEndsTheDelete();
     void nextWalksTheList();
     void enterMovesAlongTheEntry();
     void elapsedTimeAndHelp();
@@ -427,6 +429,43 @@ void EmployeeRegisterWindowTest::deletesTheEmployeeFromEveryFile() {
     }
     QVERIFY(!f.folder.exists("Name.Dat"));
     QCOMPARE(w->IdBox()->count(), 0);
+}
+
+// "Yes" to the backup question and then a backup that is cancelled or fails: nothing is removed.
+void EmployeeRegisterWindowTest::aBackupAskedForThatFailsEndsTheDelete() {
+    Fixture f;
+    f.writeEmployees();
+    W* w = f.open();
+    QVERIFY(w);
+    QTemporaryDir elsewhere;
+    const QString blocked = elsewhere.path() + QStringLiteral("/blocked/");
+    QDir().mkpath(blocked + QStringLiteral("Info.dat"));  // a folder where the backup's file goes
+    const QString good = elsewhere.path() + QStringLiteral("/good/");
+    QString chosen;
+    f.main.ChooseFolder = [&](const QString&) { return chosen; };
+    const QByteArray names = f.folder.read("Name.Dat");
+
+    for (const QString& folder : {QString(), blocked}) {
+        chosen = folder;
+        f.messages.shown.clear();
+        f.typeId(QStringLiteral("005"));
+        f.messages.answer(true);   // a backup first
+        f.messages.answer(false);  // no yearly backup folder
+        QTest::mouseClick(f.child("deleteButton"), Qt::LeftButton);
+        QVERIFY(!f.messages.saw(U("バックアップ完了")));
+        QVERIFY(!f.messages.texts().last().contains(U("削除します")));
+        QCOMPARE(f.folder.read("Name.Dat"), names);
+    }
+
+    chosen = good;
+    f.typeId(QStringLiteral("005"));
+    f.messages.answer(true);
+    f.messages.answer(false);
+    f.messages.answer(true);  // delete
+    QTest::mouseClick(f.child("deleteButton"), Qt::LeftButton);
+    QVERIFY(f.messages.saw(U("バックアップ完了")));
+    QCOMPARE(QFile(good + QStringLiteral("Name.dat")).size(), names.size());
+    QCOMPARE(f.folder.read("Name.Dat").size(), 2 * NameRecord::Size);
 }
 
 void EmployeeRegisterWindowTest::nextWalksTheList() {

@@ -125,6 +125,7 @@ private slots:
     void openDataFolder_data();
     void openDataFolder();
     void openingAFolderWritesNoFontSize();
+    void aMisfitFileStopsNoneOfTheOpening();
     void showFromSettings();
     void savedFrameOffEveryScreen_data();
     void savedFrameOffEveryScreen();
@@ -655,6 +656,43 @@ void MainWindowTest::openingAFolderWritesNoFontSize() {
     QCOMPARE(Ini::FontSize(), QStringLiteral("9"));
     QCOMPARE(f.folder.read(QStringLiteral("Kestrow.ini")),
              QByteArray("[Font]\r\nSize=9\r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n"));
+}
+
+// A file that cannot be converted is left and named; every other step of the opening runs.
+void MainWindowTest::aMisfitFileStopsNoneOfTheOpening() {
+    Fixture f;
+    QByteArray id(25, '\0');
+    id[0] = 3;
+    id.replace(1, 3, "001");
+    f.folder.write(QStringLiteral("ID.Dat"), id);
+    f.folder.write(QStringLiteral("2001_WRK.Dat"), QByteArray(10, '\x05'));
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("12"));
+    WriteIniBool(QStringLiteral("User"), U("勤務データ"), false);
+    ShowWorkData = true;
+    DataChanged = false;
+
+    QVERIFY(f.main.OpenDataFolder());
+
+    QCOMPARE(f.folder.read(QStringLiteral("Name.Dat")).size(), 36);
+    QCOMPARE(f.folder.read(QStringLiteral("2001_WRK.Dat")), QByteArray(10, '\x05'));
+    QCOMPARE(f.main.FontSizeBox()->text(), QStringLiteral("12"));
+    QVERIFY(!ShowWorkData);
+    QVERIFY(DataChanged);
+    QVERIFY(Ini::PayDataConverted());
+    QVERIFY(!Ini::WorkDayConverted());
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].type, MsgType::Warning);
+    QVERIFY(f.messages.shown[0].text.contains(QStringLiteral("2001_WRK.Dat")));
+
+    // The input folder change keeps the mark of a conversion, for the yearly backup at the exit.
+    f.folder.write(QStringLiteral("2002_WRK.Dat"), QByteArray(32, '\0'));
+    f.main.ChooseFolder = [&](const QString&) { return f.folder.path(); };
+    f.messages.answer(false);  // no yearly backup
+    f.messages.answer(true);   // change the folder
+    DataChanged = true;
+    f.main.ChangeInputFolder();
+    QCOMPARE(f.folder.read(QStringLiteral("2002_WRK.Dat")).size(), 40);
+    QVERIFY(DataChanged);
 }
 
 void MainWindowTest::showFromSettings() {

@@ -1,0 +1,318 @@
+// Backup, restore and the old-file conversion, killed at every counted file operation and made to
+// fail: once the folders are opened again as the program opens them, every file is byte for byte as
+// before or as after, and no temporary file of the program's own is left. The openings after a killed
+// backup or restore are themselves killed at each of their operations too.
+#include "Backup.h"
+#include "CrashTest.h"
+#include "DataFolders.h"
+#include "FileUtil.h"
+#include "FolderSnapshot.h"
+#include "FolderTransaction.h"
+#include "FullDisk.h"
+#include "Globals.h"
+#include "OldFileConversion.h"
+#include "OldLayoutImages.h"
+#include "ScriptedMessages.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kestrow;
+
+namespace {
+
+std::string Text(const QStringList& faults) { return faults.join(QLatin1Char('\n')).toStdString(); }
+
+const QByteArray FlagsIni("[社名]\r\n社名=Kita\r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
+
+QByteArray Names(std::initializer_list<const char*> ids) {
+    QByteArray out;
+    for (const char* id : ids) {
+        QByteArray r(36, '\0');
+        PutStr(r, 0, 3, id);
+        PutStr(r, 4, 20, QByteArray("Name") + id);
+        PutInt32(r, 28, 1);
+        out += r;
+    }
+    return out;
+}
+
+// A few employees and two years, in the current layouts, with `tag` in every record.
+void WriteCurrentFolder(const QString& folder, const QByteArray& tag, int employees) {
+    QDir().mkpath(folder);
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QByteArray pay2023, pay2024, work;
+    for (int i = 1; i <= employees; ++i) {
+        pay2023 += Pay428Image(i, "2023", "12", tag);
+        pay2024 += Pay428Image(i, "2024", "1", tag);
+        work += WorkImage(40, "00" + QByteArray::number(i), "2024", "1", {"20", "1", "0", tag});
+    }
+    put(QStringLiteral("Name.Dat"), Names({"001", "002", "003"}).left(36 * employees));
+    put(QStringLiteral("Info.dat"), QByteArray(272 * employees, tag[0]));
+    put(QStringLiteral("Kestrow.ini"), FlagsIni + "[Tag]\r\nTag=" + tag + "\r\n");
+    put(QStringLiteral("2023_Pay.Dat"), pay2023);
+    put(QStringLiteral("2024_Pay.Dat"), pay2024);
+    put(QStringLiteral("2024_WRK.Dat"), work);
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class DataFolderCrashTest : public ::testing::Test {
+protected:
+    TestFolder root;
+    ScriptedMessages messages;  // every question answered Yes
+    QString data, backup;
+
+    void SetUp() override {
+        CurrentYearText = QStringLiteral("2024");
+        data = root.file("data/");
+        backup = root.file("backup/");
+        DataDir = data;
+    }
+    // Brings the root back to nothing but what `fill` makes.
+    void Reset(const std::function<void()>& fill) const {
+        QDir(data).removeRecursively();
+        QDir(backup).removeRecursively();
+        fill();
+    }
+    // Opens the data folder as the program does (settling, conversions) and settles the backup folder
+    // as the next backup into it or restore from it does.
+    static void OpenAsTheProgram(const QString& dataFolder, const QString& backupFolder) {
+        DataFolders::SettleFolder(dataFolder);
+        DataFolders::SettleFolder(dataFolder + QStringLiteral("Pay2024/"));
+        DataFolders::SettleFolder(backupFolder);
+        OldFileConversion::FolderFiles files(dataFolder);
+        OldFileConversion::Outcome outcome;
+        OldFileConversion::ConvertOldEmployeeFiles(files, outcome);
+        OldFileConversion::ConvertByFlags(files, outcome);
+    }
+    CrashTest::Open Open() const {
+        return [this](const QString&) { OpenAsTheProgram(data, backup); };
+    }
+    DataFolders::ChooseFolderFn Choose(const QString& folder) const {
+        return [folder](const QString&) { return folder; };
+    }
+};
+
+// The yearly backup over an earlier one and the backup into a chosen folder over an earlier one.
+TEST_F(DataFolderCrashTest, BackupIsWholeAtEveryCrashPoint) {
+    const auto setUp = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(data + "Pay2024/", "old", 2);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    for (bool yearly : {true, false}) {
+        SCOPED_TRACE(yearly ? "yearly" : "chosen");
+        const auto change = [&] {
+            return yearly ? Backup::BackupToYearFolder() : Backup::BackupToChosenFolder(Choose(backup));
+        };
+        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open(), true);
+        EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
+        EXPECT_GT(r.points, 6);
+        EXPECT_NE(r.before, r.after);
+    }
+}
+
+TEST_F(DataFolderCrashTest, RestoreIsWholeAtEveryCrashPoint) {
+    const auto current = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "now", 3);
+            WriteCurrentFolder(backup, "bak", 2);
+        });
+    };
+    // An old backup: an employee file, a 396-byte pay file, a 32-byte work-day file and a misfit.
+    const auto old = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "now", 3);
+            QDir().mkpath(backup);
+            Put(backup + "Employee.Dat", EmployeeImage("1", 1, "Aoki", 0) + EmployeeImage("2", 2, "Baba", 1));
+            Put(backup + "2023_Pay.Dat", Pay396Image(1, "2023", "4", "b"));
+            Put(backup + "2024_WRK.Dat", WorkImage(32, "001", "2024", "1", {"1", "2", "3", "4"}));
+            Put(backup + "2001_WRK.Dat", QByteArray(10, '\x05'));
+        });
+    };
+    for (const auto& setUp : {std::function<void()>(current), std::function<void()>(old)}) {
+        const auto change = [&] { return Backup::RestoreFromChosenFolder(Choose(backup)); };
+        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open(), true);
+        EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
+        EXPECT_GT(r.points, 6);
+        EXPECT_NE(r.before, r.after);
+        // No work folder nor any other file of the program's own is left in the data folder.
+        for (auto it = r.after.cbegin(); it != r.after.cend(); ++it)
+            EXPECT_FALSE(it.key().contains(QStringLiteral("restore-")) || it.key().contains(QStringLiteral(".tmp")))
+                << it.key().toStdString();
+    }
+}
+
+// Every old layout at once, with a misfit: each file's step is whole, so opening again after a kill
+// always comes to the state of a conversion that ran to its end.
+TEST_F(DataFolderCrashTest, ConversionIsWholeAtEveryCrashPoint) {
+    const auto allLayouts = [&] {
+        Reset([&] {
+            QDir().mkpath(data);
+            Put(data + "ID.Dat", IdImage("001", "Aoki") + IdImage("002", "Baba"));
+            Put(data + "Employee.Dat", EmployeeImage("1", 1, "Aoki", 0));
+            Put(data + "Info.Dat", QByteArray(272, 'i'));
+            Put(data + "1996Pay.dat", OldPayImage(1, "1996", "4", "o"));
+            Put(data + "Pay.dat", OldPayImage(1, "0000", "Save", "f"));
+            Put(data + "2003_Pay.Dat", Pay396Image(1, "2003", "5", "p") + Pay396Image(2, "2003", "6", "q"));
+            Put(data + "2024_WRK.Dat", WorkImage(32, "001", "2024", "1", {"1", "2", "3", "4"}));
+            Put(data + "2001_WRK.Dat", QByteArray(10, '\x05'));
+        });
+    };
+    const auto pay396 = [&] {
+        Reset([&] {
+            QDir().mkpath(data);
+            Put(data + "Name.Dat", Names({"001", "002"}));
+            Put(data + "Kestrow.ini", "[DataConvert]\r\nWorkDay1=1\r\n");
+            Put(data + "2023_Pay.Dat", Pay396Image(1, "2023", "1", "a") + Pay396Image(2, "2023", "1", "b"));
+            Put(data + "2024_Pay.Dat", Pay396Image(1, "2024", "3", "c"));
+            Put(data + "Kestrow.dat", Pay396Image(1, "", "Save", "s"));
+        });
+    };
+    for (const auto& setUp : {std::function<void()>(allLayouts), std::function<void()>(pay396)}) {
+        const auto change = [&] {
+            OpenAsTheProgram(data, backup);
+            return true;
+        };
+        const auto r = CrashTest::EveryCrashPoint(root.path(), setUp, change, Open());
+        EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
+        EXPECT_GT(r.points, 10);
+        EXPECT_NE(r.before, r.after);
+        // After a kill the opening only ever finishes the conversion: with "open" the only state left,
+        // a lost or cut file would show as a fault above; here the end state itself is checked.
+        EXPECT_FALSE(r.after.contains(QStringLiteral("TMP.Dat")));
+    }
+}
+
+// A write that fails (the file-size limit, a folder in place of a file) is reported, and the folders
+// are as before.
+TEST_F(DataFolderCrashTest, AFailedWriteIsReportedAndLeavesTheFoldersAsBefore) {
+    const auto full = [] { static std::optional<FullDisk> limit; limit.emplace(600); };
+    const auto withBackup = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(data + "Pay2024/", "old", 2);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    const auto blockedBackup = [&] {
+        withBackup();
+        QFile::remove(backup + "2024_WRK.Dat");
+        QDir().mkpath(backup + "2024_WRK.Dat");
+        QFile::remove(data + "Pay2024/2024_WRK.Dat");
+        QDir().mkpath(data + "Pay2024/2024_WRK.Dat");
+    };
+    const auto blockedData = [&] {
+        withBackup();
+        QFile::remove(data + "2023_Pay.Dat");
+        QDir().mkpath(data + "2023_Pay.Dat");
+    };
+    const auto nothing = [] {};
+    const auto backupChosen = [&] { return Backup::BackupToChosenFolder(Choose(backup)); };
+    const auto backupYearly = [&] { return Backup::BackupToYearFolder(); };
+    const auto restore = [&] { return Backup::RestoreFromChosenFolder(Choose(backup)); };
+    struct Case {
+        const char* what;
+        std::function<void()> setUp, inject;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        {"backup, disk full", withBackup, full, backupChosen},
+        {"yearly backup, disk full", withBackup, full, backupYearly},
+        {"restore, disk full", withBackup, full, restore},
+        {"backup, a folder in place of a file", blockedBackup, nothing, backupChosen},
+        {"yearly backup, a folder in place of a file", blockedBackup, nothing, backupYearly},
+        {"restore, a folder in place of a file", blockedData, nothing, restore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = CrashTest::FailureLeavesBefore(root.path(), c.setUp, c.inject, c.change, Open());
+        EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
+    }
+
+    // Each counted operation of a backup and a restore failing in turn.
+    for (const auto& change : {std::function<bool()>(backupChosen), std::function<bool()>(restore)}) {
+        const auto r = CrashTest::EveryFailurePoint(root.path(), withBackup, change, Open());
+        EXPECT_TRUE(r.faults.isEmpty()) << Text(r.faults);
+        EXPECT_GT(r.reported, 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the change in a child process that is killed at its n-th counted file operation.
+void KilledAt(int n, const std::function<void()>& change) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FileUtil::SetCrashPoint(n);
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+// A backup killed in its commit leaves a journal in the backup folder; the next restore from it and
+// the next backup into it settle it first, so neither reads nor writes a half-changed set.
+TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNextBackupOrRestore) {
+    const auto setUp = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(data + "Pay2024/", "old", 2);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    setUp();
+    const auto oldSet = FolderSnapshot(backup);
+    const auto backupInto = [&] { Backup::BackupToChosenFolder(Choose(backup)); };
+    FileUtil::SetCrashPoint(0);
+    backupInto();
+    const int operations = FileUtil::OperationCount();
+    const auto newSet = FolderSnapshot(backup);
+    ASSERT_NE(oldSet, newSet);
+
+    int journals = 0;
+    for (int n = 1; n < operations; ++n) {
+        SCOPED_TRACE(n);
+        // The restore from the folder a killed backup left.
+        setUp();
+        KilledAt(n, backupInto);
+        if (!QFileInfo::exists(backup + JournalFileName)) continue;
+        ++journals;
+        const auto dataBefore = FolderSnapshot(data);
+        EXPECT_TRUE(Backup::RestoreFromChosenFolder(Choose(backup)));
+        EXPECT_FALSE(QFileInfo::exists(backup + JournalFileName));
+        EXPECT_EQ(FolderSnapshot(backup), oldSet);
+        EXPECT_EQ(StrAt(FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20), 20), "old1");
+        EXPECT_EQ(FileUtil::readAll(data + "Name.Dat", 1 << 20).size(), 72);
+        EXPECT_NE(FolderSnapshot(data), dataBefore);
+
+        // The next backup into the folder a killed backup left.
+        setUp();
+        KilledAt(n, backupInto);
+        EXPECT_TRUE(Backup::BackupToChosenFolder(Choose(backup)));
+        EXPECT_EQ(FolderSnapshot(backup), newSet);
+    }
+    EXPECT_GT(journals, 2);
+}
+
+}  // namespace
