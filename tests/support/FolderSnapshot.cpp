@@ -22,7 +22,7 @@ QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
             continue;
         }
         // The empty journal that stays between changes is no change of the folder.
-        if (relative == JournalFileName && info.isFile() && info.size() == 0) continue;
+        if (info.fileName() == JournalFileName && info.isFile() && info.size() == 0) continue;
         QFile f(info.filePath());
         files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }
