@@ -264,6 +264,47 @@ void truncateTo(const QString& path, qint64 size) {
     if (!closeFd(fd) || !done) throw writeFailure(path);
 }
 
+void truncateUnsynced(const QString& path, qint64 size) {
+    ForgetReads();
+    const int fd = openFile(path, O_RDWR);
+    if (fd < 0) throw writeFailure(path);
+    const bool done = step() && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    if (!closeFd(fd) || !done) throw writeFailure(path);
+}
+
+void writeAtEach(const QList<PlacedWrite>& writes) {
+    ForgetReads();
+    QList<int> fds;
+    fds.reserve(writes.size());
+    const auto fail = [&](qsizetype i) {
+        for (const int fd : std::as_const(fds)) closeFd(fd);
+        return writeFailure(writes.at(i).path);
+    };
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const PlacedWrite& w = writes.at(i);
+        const int fd = openFile(w.path, O_RDWR | (w.create ? O_CREAT : 0));
+        if (fd < 0) throw fail(i);
+        fds.append(fd);
+        if (!writeAll(fd, w.bytes, w.offset)) throw fail(i);
+        // Only starts the write-back; a file system without it leaves the whole work to the sync.
+        if (!step() || (::sync_file_range(fd, static_cast<off_t>(w.offset), static_cast<off_t>(w.bytes.size()),
+                                          SYNC_FILE_RANGE_WRITE) != 0 &&
+                        errno != EINVAL && errno != ENOSYS && errno != ESPIPE))
+            throw fail(i);
+    }
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        if (!syncFd(fds.at(i))) throw fail(i);
+    bool closed = true;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < fds.size(); ++i)
+        if (!closeFd(fds.at(i)) && closed) {
+            closed = false;
+            first = i;
+        }
+    fds.clear();
+    if (!closed) throw fail(first);
+}
+
 void renameOver(const QString& from, const QString& to) {
     ForgetReads();
     if (!step() || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)

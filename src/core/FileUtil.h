@@ -2,6 +2,7 @@
 // File names in a folder compare without regard to case; files that are rewritten or shortened are
 // written whole beside the old one and renamed over it.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -50,6 +51,19 @@ void writeSynced(const QString& path, const QByteArray& content);
 void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create);
 // Cuts the file (which must exist) to `size` bytes and syncs it.
 void truncateTo(const QString& path, qint64 size);
+// Cuts the file (which must exist) to `size` bytes without syncing it.
+void truncateUnsynced(const QString& path, qint64 size);
+// Several writes as writeAt does them, each synced, but the write-back of every one is started
+// (sync_file_range, counted as a sync) before the first is waited for (fdatasync, in order), so that
+// the disk works on them together. A failure throws naming its file; the writes before it may have
+// landed.
+struct PlacedWrite {
+    QString path;
+    qint64 offset = 0;
+    QByteArray bytes;
+    bool create = false;
+};
+void writeAtEach(const QList<PlacedWrite>& writes);
 // Renames, replacing an existing `to`.
 void renameOver(const QString& from, const QString& to);
 // Removes the file; a file that is not there is no failure.

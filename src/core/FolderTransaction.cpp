@@ -26,6 +26,14 @@ namespace kestrow {
 //   end 32 SHA-256 of bytes 0–11 and 16 up to here
 // "staged" is the temporary file that holds a replacement; "aside" the temporary name the file that
 // a replace, rename or removal puts out of the way goes under (empty when there is none).
+//
+// Between changes the journal stays in the folder, empty: an empty journal (or none) means that no
+// change is unfinished. A commit writes it over, and its commit point cuts it to 0 bytes, so that
+// after the first change the folder's entries are not touched at all (no folder sync for the
+// journal's creation, no removal). The journal's entry must be on the disk before the first in-place
+// write: the process remembers, by folder, the journal it has seen in a synced folder (its identity
+// and change times as it left it) and syncs the folder once more when the journal is another one or
+// was touched since.
 namespace {
 
 constexpr char Magic[] = "KSTRWJNL";
@@ -161,6 +169,32 @@ bool present(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
+// The empty journals known to be in their folder on the disk, by folder, as this process left them.
+QHash<QString, FileUtil::FileStamp>& durableJournals() {
+    static QHash<QString, FileUtil::FileStamp> journals;
+    return journals;
+}
+
+// Notes the folder's empty journal as it is now, once the folder has been synced since it was made.
+void noteDurable(const QString& folder) {
+    const FileUtil::FileStamp stamp = FileUtil::stampOf(folder + JournalFileName);
+    if (stamp.exists && stamp.size == 0) durableJournals().insert(folder, stamp);
+    else durableJournals().remove(folder);
+}
+
+// True when the folder's journal is the empty one noted, untouched since.
+bool knownDurable(const QString& folder) {
+    const auto at = durableJournals().constFind(folder);
+    return at != durableJournals().constEnd() && FileUtil::stampOf(folder + JournalFileName) == at.value();
+}
+
+// Empties the journal, synced, and syncs the folder: what a recovery leaves.
+void emptyJournal(const QString& folder) {
+    FileUtil::truncateTo(folder + JournalFileName, 0);
+    FileUtil::syncFolder(folder);
+    noteDurable(folder);
+}
+
 // Undoes one step from whatever state a commit or an earlier recovery left it in. Every later step
 // is undone already and every earlier one is done (or partly done, or not begun); doing it again
 // after a kill during it comes to the same.
@@ -196,7 +230,7 @@ void undo(const QString& folder, const Entry& e) {
 }
 
 // Undoes the journal's steps from the last one not yet undone back to the first, noting each in the
-// journal, then removes the journal.
+// journal, then empties the journal.
 void rollBack(const QString& folder, const Journal& j) {
     const QString path = folder + JournalFileName;
     const qsizetype n = j.entries.size();
@@ -207,21 +241,21 @@ void rollBack(const QString& folder, const Journal& j) {
         FileUtil::writeAt(path, 12, QByteArray(b, 4), false);
     }
     FileUtil::syncFolder(folder);
-    FileUtil::removeFile(path);
-    FileUtil::syncFolder(folder);
+    emptyJournal(folder);
 }
 
-// Settles a journal left in the folder; true when there was one.
+// Settles a journal left in the folder; true when there was one that was not empty.
 bool settleJournal(const QString& folder) {
     const QString path = folder + JournalFileName;
     if (!present(path)) return false;
-    const Journal j = decodeJournal(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes));
+    const QByteArray data = FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
+    if (data.isEmpty()) return false;
+    const Journal j = decodeJournal(data);
     if (j.valid) {
         rollBack(folder, j);
     } else {
         // Cut short or damaged: it was never complete, so none of its steps was begun.
-        FileUtil::removeFile(path);
-        FileUtil::syncFolder(folder);
+        emptyJournal(folder);
     }
     return true;
 }
@@ -376,24 +410,36 @@ void FolderTransaction::commit() {
         throw;
     }
 
-    // 2. The journal.
+    // 2. The journal (its entry synced unless it is known to be on the disk already).
     const QString journal = folder + JournalFileName;
+    const bool durable = knownDurable(folder);
     try {
         FileUtil::writeSynced(journal, encodeJournal(entries));
-        FileUtil::syncFolder(folder);
+        if (!durable) FileUtil::syncFolder(folder);
     } catch (const IoError&) {
+        durableJournals().remove(folder);
         try {
-            FileUtil::removeFile(journal);
+            if (present(journal)) FileUtil::truncateUnsynced(journal, 0);
         } catch (const IoError&) {
         }
         dropStaged();
         throw;
     }
 
-    // 3. The steps; a failure undoes them all.
+    // 3. The steps; a failure undoes them all. In-place writes in a row are synced together.
     try {
-        for (const Entry& e : std::as_const(entries)) {
+        QList<FileUtil::PlacedWrite> inPlace;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries.at(i);
             const QString name = folder + e.name;
+            if (e.kind == Step::InPlace) {
+                inPlace.append({name, e.offset, e.newBytes, true});
+                if (i + 1 == entries.size() || entries.at(i + 1).kind != Step::InPlace) {
+                    FileUtil::writeAtEach(inPlace);
+                    inPlace.clear();
+                }
+                continue;
+            }
             switch (e.kind) {
             case Step::Replace:
                 if (!e.aside.isEmpty()) FileUtil::renameOver(name, folder + e.aside);
@@ -404,7 +450,7 @@ void FolderTransaction::commit() {
                 FileUtil::renameOver(name, folder + e.to);
                 break;
             case Step::Remove: FileUtil::renameOver(name, folder + e.aside); break;
-            case Step::InPlace: FileUtil::writeAt(name, e.offset, e.newBytes, true); break;
+            default: break;
             }
         }
         if (renames) FileUtil::syncFolder(folder);
@@ -421,10 +467,12 @@ void FolderTransaction::commit() {
         throw;
     }
 
-    // 4. The commit point. A journal that cannot be removed is undone instead.
+    // 4. The commit point: the journal cut to 0 bytes. A journal that cannot be cut is undone instead.
     try {
-        FileUtil::removeFile(journal);
+        FileUtil::truncateUnsynced(journal, 0);
+        noteDurable(folder);
     } catch (const IoError&) {
+        durableJournals().remove(folder);
         Journal j;
         j.valid = true;
         j.entries = entries;
@@ -436,9 +484,10 @@ void FolderTransaction::commit() {
         throw;
     }
     // 5. The files put aside. The change has landed: what fails from here is left for the next
-    // opening of the folder to tidy. (As in a database's rollback journal, the removal is not synced:
-    // should the power fail before the folder reaches the disk, the journal comes back and the next
-    // opening undoes the change, so the folder is still whole, as before.)
+    // opening of the folder to tidy. (As in a database's rollback journal, the cut is not synced: the
+    // steps are all on the disk before it is made, and should the power fail before the cut reaches
+    // the disk, the journal comes back and the next opening undoes the change, so the folder is
+    // still whole, as before.)
     for (const Entry& e : std::as_const(entries)) {
         if (e.aside.isEmpty()) continue;
         try {

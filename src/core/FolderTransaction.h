@@ -9,10 +9,14 @@
 //   2. writes the journal "Kestrow.journal" in the folder (see FolderTransaction.cpp for its layout)
 //      listing every step and what undoes it: the names the replaced and removed files are kept
 //      aside under, and for an in-place write the bytes it replaces and the file's old size; syncs
-//      it and the folder;
-//   3. does the steps in order (renames; in-place writes, each synced), then syncs the folder;
-//   4. removes the journal and syncs the folder: the commit point;
+//      it, and the folder when the journal's entry may not be on the disk yet;
+//   3. does the steps in order (renames; in-place writes, each synced, those in a row synced
+//      together), then syncs the folder;
+//   4. cuts the journal to 0 bytes: the commit point;
 //   5. removes the files kept aside.
+// The journal stays in the folder between changes, empty: an empty journal means no change is
+// unfinished. After the first change the journal is only written over and cut, so a change that
+// writes in place leaves the folder's entries alone.
 // A failure in step 3 undoes what was done and throws; a kill leaves the journal, and RecoverFolder
 // undoes what it lists. A journal cut short or failing its checksum was never complete, so nothing
 // it lists was done yet. Every undo step can be done again, so a kill during recovery is recovered
@@ -67,8 +71,9 @@ private:
 };
 
 // Settles an unfinished journal in the folder (undoes every step it lists, so the folder is as
-// before that change), then removes the program's own temporary files and work folders there
-// (FileUtil::isOwnTemporary; nothing else). Returns whether anything was settled or removed.
+// before that change, and leaves the journal empty; an empty journal is nothing to settle), then
+// removes the program's own temporary files and work folders there (FileUtil::isOwnTemporary;
+// nothing else). Returns whether anything was settled or removed.
 // Throws IoError when the folder cannot be brought back.
 bool RecoverFolder(const QString& folder);
 

@@ -58,23 +58,42 @@ SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch
     q.file = FileUtil::resolvePath(path);
     q.stamp = FileUtil::stampOf(q.file);
     q.bytes = readWholeRecords(q.file, recordSize);
-    if (confirmation.isEmpty() || offsetOf(q.bytes, recordSize, matches) < 0) return q;
+    q.found = offsetOf(q.bytes, recordSize, matches);
+    if (confirmation.isEmpty() || q.found < 0) return q;
     q.asked = true;
     q.go = confirmOverwrite(confirmation);
     return q;
 }
 
-void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const QByteArray& bytes,
-               const ImageMatch& matches, const ImageBuild& build) {
-    const qint64 at = offsetOf(bytes, recordSize, matches);
-    const QString file = FileUtil::resolvePath(path);
+namespace {
+
+void stageAt(FolderTransaction& tx, const QString& file, const QByteArray& bytes, qint64 at, const ImageBuild& build) {
     if (at >= 0) tx.writeInPlace(file, at, build(bytes.constData() + at));
     else tx.writeInPlace(file, bytes.size(), build(nullptr));
 }
 
+bool unchangedSince(const SaveQuestion& question) {
+    return FileUtil::resolvePath(question.file) == question.file && FileUtil::stampOf(question.file) == question.stamp;
+}
+
+}  // namespace
+
+void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const QByteArray& bytes,
+               const ImageMatch& matches, const ImageBuild& build) {
+    stageAt(tx, FileUtil::resolvePath(path), bytes, offsetOf(bytes, recordSize, matches), build);
+}
+
+void stageSaveAfter(FolderTransaction& tx, const SaveQuestion& question, int recordSize, const ImageMatch& matches,
+                    const ImageBuild& build) {
+    if (unchangedSince(question)) {
+        stageAt(tx, question.file, question.bytes, question.found, build);
+        return;
+    }
+    stageSave(tx, question.file, recordSize, readWholeRecords(question.file, recordSize), matches, build);
+}
+
 QByteArray recordsNow(const SaveQuestion& question, int recordSize) {
-    if (FileUtil::resolvePath(question.file) == question.file && FileUtil::stampOf(question.file) == question.stamp)
-        return question.bytes;
+    if (unchangedSince(question)) return question.bytes;
     return readWholeRecords(question.file, recordSize);
 }
 

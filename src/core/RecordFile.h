@@ -57,6 +57,7 @@ struct SaveQuestion {
     QByteArray bytes;
     QString file;               // the file as resolved
     FileUtil::FileStamp stamp;  // taken before the read
+    qint64 found = -1;          // the byte offset of the first record that matches in `bytes`, or -1
 };
 SaveQuestion askBeforeSave(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation);
 // The file's whole records as they are now: those the question read while the file has not changed
@@ -68,6 +69,10 @@ QByteArray recordsNow(const SaveQuestion& question, int recordSize);
 // last whole record.
 void stageSave(FolderTransaction& tx, const QString& path, int recordSize, const QByteArray& bytes,
                const ImageMatch& matches, const ImageBuild& build);
+// The second step after a question: stages the save into the file's whole records as they are now
+// (recordsNow), using the record the question found while the file has not changed since.
+void stageSaveAfter(FolderTransaction& tx, const SaveQuestion& question, int recordSize, const ImageMatch& matches,
+                    const ImageBuild& build);
 // Both steps and the commit of one save; false when cancelled.
 bool saveImage(const QString& path, int recordSize, const ImageMatch& matches, const QString& confirmation,
                const ImageBuild& build);

@@ -121,7 +121,7 @@ bool SaveMonth(SalaryForm& form) {
         if (!p.question.go) continue;
         // While a question was open another program may have changed the files: each is taken as
         // it is now.
-        RecordFile::stageSave(tx, p.path, p.size, RecordFile::recordsNow(p.question, p.size), p.key, p.build);
+        RecordFile::stageSaveAfter(tx, p.question, p.size, p.key, p.build);
     }
     tx.commit();
     DataChanged = true;

@@ -296,11 +296,11 @@ TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNext
         // The restore from the folder a killed backup left.
         setUp();
         KilledAt(n, backupInto);
-        if (!QFileInfo::exists(backup + JournalFileName)) continue;
+        if (FileUtil::sizeOf(backup + JournalFileName) <= 0) continue;  // none, or empty: nothing unfinished
         ++journals;
         const auto dataBefore = FolderSnapshot(data);
         EXPECT_TRUE(Backup::RestoreFromChosenFolder(Choose(backup)));
-        EXPECT_FALSE(QFileInfo::exists(backup + JournalFileName));
+        EXPECT_LE(FileUtil::sizeOf(backup + JournalFileName), 0);
         EXPECT_EQ(FolderSnapshot(backup), oldSet);
         EXPECT_EQ(StrAt(FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20), 20), "old1");
         EXPECT_EQ(FileUtil::readAll(data + "Name.Dat", 1 << 20).size(), 72);

@@ -7,12 +7,14 @@
 #include "TestFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 using namespace kestrow;
 
@@ -129,6 +131,71 @@ TEST(FolderTransaction, AFailureAtAnyPointIsReportedAndLeavesBefore) {
     const auto r = CrashTest::EveryFailurePoint(t.path(), [&] { fill(t); }, [&] { return everyKind(t.path()); });
     EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
     EXPECT_GT(r.reported, 20);
+}
+
+// The journal as a later change finds it: left empty by an earlier change of this process, or an
+// empty one the process does not know (left by another or by a killed one).
+TEST(FolderTransaction, AKillOrAFailureAtAnyPointWithTheJournalAlreadyThereLeavesBeforeOrAfter) {
+    TestFolder t;
+    const struct {
+        const char* journal;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"empty, left by an earlier change",
+         [&] {
+             fill(t);
+             FolderTransaction tx(t.path());
+             tx.writeInPlace("Other.Dat", 0, "earlier");
+             tx.commit();
+         }},
+        {"empty, of unknown origin",
+         [&] {
+             fill(t);
+             t.write("Kestrow.journal", {});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journal);
+        const auto killed = CrashTest::EveryCrashPoint(t.path(), c.setUp, [&] { return everyKind(t.path()); }, {}, true);
+        EXPECT_TRUE(killed.faults.isEmpty()) << text(killed.faults);
+        EXPECT_GT(killed.points, 20);
+        const auto failed = CrashTest::EveryFailurePoint(t.path(), c.setUp, [&] { return everyKind(t.path()); });
+        EXPECT_TRUE(failed.faults.isEmpty()) << text(failed.faults);
+        EXPECT_GT(failed.reported, 20);
+    }
+}
+
+// Between changes the journal stays, empty; a change after the first leaves the folder's entries
+// alone (no folder sync), unless the journal there is not the one the last change left.
+TEST(FolderTransaction, TheJournalStaysEmptyBetweenChangesAndItsEntryIsSyncedOnce) {
+    TestFolder t;
+    t.write("2004_Pay.Dat", bytes(856, 'q'));
+    const auto save = [&](char c) {
+        FileUtil::SetCrashPoint(0);
+        FolderTransaction tx(t.path());
+        tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, c));
+        tx.commit();
+        return FileUtil::OperationCount();
+    };
+    const int first = save('A');
+    ASSERT_TRUE(t.exists("Kestrow.journal"));
+    EXPECT_EQ(t.read("Kestrow.journal"), QByteArray());
+    EXPECT_FALSE(RecoverFolder(t.path()));
+    EXPECT_TRUE(t.exists("Kestrow.journal"));
+    // The journal's write and sync, the record's write, start of write-back and sync, the cut.
+    EXPECT_EQ(save('B'), 6);
+    EXPECT_EQ(first, 7);  // and the folder's sync
+    // Another file under the journal's name: its entry is synced again.
+    QFile::remove(t.file("Kestrow.journal"));
+    t.write("Kestrow.journal", {});
+    EXPECT_EQ(save('C'), 7);
+    EXPECT_EQ(save('D'), 6);
+    // A journal torn or damaged is emptied by the opening, which syncs the folder.
+    t.write("Kestrow.journal", "KSTRWJNL");
+    EXPECT_TRUE(RecoverFolder(t.path()));
+    EXPECT_EQ(t.read("Kestrow.journal"), QByteArray());
+    EXPECT_EQ(save('E'), 6);
+    EXPECT_EQ(t.read("2004_Pay.Dat"), bytes(428, 'q') + bytes(428, 'E'));
 }
 
 // A journal left by a killed change is settled before the next change of the folder commits.

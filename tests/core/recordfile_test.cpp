@@ -128,7 +128,7 @@ TEST(RecordFile, FileNamesMatchWithoutCaseAndNewFilesTakeTheWritersSpelling) {
     ASSERT_TRUE(RecordFile::save<WorkRecord>(folder.file("2026_WRK.Dat"), r, byId("001")));
     QStringList files = QDir(folder.path()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, QStringList({"2026_WRK.Dat", "name.DAT"}));
+    EXPECT_EQ(files, QStringList({"2026_WRK.Dat", "Kestrow.journal", "name.DAT"}));  // the journal stays, empty
     EXPECT_EQ(RecordFile::readAll<WorkRecord>(folder.file("NAME.dat")).size(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST(RecordFile, AFileThatCannotBeWrittenOrReadThrowsNamingIt) {
                      IoError);
     }
     EXPECT_EQ(folder.read("2026_RH.Dat"), QByteArray(RHRecord::Size, 'r'));
-    EXPECT_FALSE(folder.exists("Kestrow.journal"));
+    EXPECT_LE(FileUtil::sizeOf(folder.file("Kestrow.journal")), 0);  // none, or empty: nothing unfinished
     if (geteuid() == 0) return;
     folder.write("2026_WRK.Dat", work("001", "1"));
     QFile::setPermissions(folder.file("2026_WRK.Dat"), QFile::ReadOwner);

@@ -303,7 +303,7 @@ TEST_F(WholeChanges, SavingOverAMonthReadsThePayFileOnceAndWritesItsRecordInPlac
     EXPECT_EQ(after.mid(at + 428), before.mid(at + 428));
     EXPECT_NE(after.mid(at, 428), before.mid(at, 428));
     EXPECT_EQ(FileUtil::stampOf(t.file("2026_Pay.Dat")).inode, stamp.inode);
-    EXPECT_FALSE(t.exists("Kestrow.journal"));
+    EXPECT_EQ(FileUtil::sizeOf(t.file("Kestrow.journal")), 0);  // nothing unfinished
 }
 
 // An ID that is not three digits is refused as the window refuses it; nothing is written.

@@ -3,7 +3,7 @@
 // (FileUtil::SetCrashPoint), or that meets a failing operation, a full disk or another injected
 // failure, and checks what the folder holds once it has been opened again: byte for byte the state
 // before the change or the state after it, the whole folder as one, and no temporary file of the
-// program's own (nor a journal) left.
+// program's own (nor a journal that is not empty) left.
 //
 //   const CrashTest::Outcome r = CrashTest::EveryCrashPoint(folder, setUp, change, open);
 //   EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join('\n').toStdString();

@@ -1,5 +1,7 @@
 #include "FolderSnapshot.h"
 
+#include "FolderTransaction.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +21,8 @@ QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
             files.insert(relative + QLatin1Char('/'), QByteArray());
             continue;
         }
+        // The empty journal that stays between changes is no change of the folder.
+        if (info.fileName() == JournalFileName && info.isFile() && info.size() == 0) continue;
         QFile f(info.filePath());
         files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }
