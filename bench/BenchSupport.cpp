@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "Globals.h"
 #include "PayrollFiles.h"
 #include "TextFormats.h"
 
@@ -19,6 +20,12 @@ QString PathOf(const QString& name) { return Folder().path() + QLatin1Char('/') 
 void Write(const QString& name, const QByteArray& bytes) {
     QFile f(PathOf(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
+}
+
+void UseFolder(bool asProgramDir) {
+    DataDir = Folder().path() + QLatin1Char('/');
+    if (asProgramDir) ProgramDir = DataDir;
+    ShowWorkData = true;
 }
 
 QStringList FullYearMonths() {

@@ -22,6 +22,10 @@ QString PathOf(const QString& name);
 // Writes `bytes` as the file `name` in the folder; aborts on failure.
 void Write(const QString& name, const QByteArray& bytes);
 
+// Makes Folder() the data folder (and the program's folder too when `asProgramDir`), with work-day
+// data shown.
+void UseFolder(bool asProgramDir);
+
 // The pay months of a full year: twelve months, five bonuses and the year-end adjustment.
 QStringList FullYearMonths();
 

@@ -21,8 +21,7 @@ void MakeDataFolder() {
     static bool made = false;
     if (made) return;
     made = true;
-    DataDir = Folder().path() + QLatin1Char('/');
-    ShowWorkData = true;
+    UseFolder(false);
     FullYearDetails details;
     details.work = [](int, WorkRecord& w) {
         w.daysAbsent.setText(QStringLiteral("1"));

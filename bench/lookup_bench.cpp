@@ -31,9 +31,7 @@ void MakeDataFolder() {
     static bool made = false;
     if (made) return;
     made = true;
-    DataDir = Folder().path() + QLatin1Char('/');
-    ProgramDir = DataDir;
-    ShowWorkData = true;
+    UseFolder(true);
     FullYearDetails details;
     details.info = [](int e, InfoRecord& i) {
         i.address.setText(U("東京都千代田区一丁目") + FormatId3(e));

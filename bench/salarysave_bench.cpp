@@ -24,9 +24,7 @@ void MakeDataFolder() {
     static bool made = false;
     if (made) return;
     made = true;
-    DataDir = Folder().path() + QLatin1Char('/');
-    ProgramDir = DataDir;
-    ShowWorkData = true;
+    UseFolder(true);
     Ini::write(Ini::Key::LabourInsuranceData, true);
     WriteFullYear(MakeFullYear(), true);
 }
