@@ -53,6 +53,11 @@ PayRecord FixedPayOf(int employee) {
     return p;
 }
 
+void AbsenceAndLeave(int, WorkRecord& record) {
+    record.daysAbsent.setText(QStringLiteral("1"));
+    record.paidLeaveTaken.setText(QStringLiteral("0.5"));
+}
+
 FullYear MakeFullYear(const FullYearDetails& details) {
     const QStringList months = FullYearMonths();
     FullYear year;

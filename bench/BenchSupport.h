@@ -41,6 +41,9 @@ struct FullYearDetails {
     std::function<void(int employee, RHRecord&)> labourInsurance;
 };
 
+// A day absent and half a day of paid leave taken, for FullYearDetails::work.
+void AbsenceAndLeave(int employee, WorkRecord& record);
+
 // The name, info, pay, work-day and labour-insurance files of 999 employees for 2026.
 struct FullYear {
     QByteArray names, infos, pay, work, rh;

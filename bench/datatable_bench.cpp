@@ -23,10 +23,7 @@ void MakeDataFolder() {
     made = true;
     UseFolder(false);
     FullYearDetails details;
-    details.work = [](int, WorkRecord& w) {
-        w.daysAbsent.setText(QStringLiteral("1"));
-        w.paidLeaveTaken.setText(QStringLiteral("0.5"));
-    };
+    details.work = AbsenceAndLeave;
     WriteFullYear(MakeFullYear(details), false);
     QByteArray fixed;
     for (int e = 1; e <= Employees; ++e) fixed += FixedPayOf(e).pack();

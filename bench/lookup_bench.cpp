@@ -41,10 +41,7 @@ void MakeDataFolder() {
         i.entryDate.setText(QStringLiteral("2010/04/01"));
         i.dependants = e % 3;
     };
-    details.work = [](int, WorkRecord& w) {
-        w.daysAbsent.setText(QStringLiteral("1"));
-        w.paidLeaveTaken.setText(QStringLiteral("0.5"));
-    };
+    details.work = AbsenceAndLeave;
     details.labourInsurance = [](int, RHRecord& r) { r.insuredEmployment = r.insuredAccident = true; };
     WriteFullYear(MakeFullYear(details), true);
     QByteArray kestrowDat;
