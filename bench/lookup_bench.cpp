@@ -4,6 +4,7 @@
 // labour-insurance records, fixed pay and check states. Each action is timed beside one plain read
 // of the files it reads (open, read whole, close), in the same run; the counter "ratio" is the
 // action's time over that read's.
+#include "BenchSupport.h"
 #include "DataTableModel.h"
 #include "EmployeeListModel.h"
 #include "EmployeeLookup.h"
@@ -18,139 +19,44 @@
 #include "TimeCardImport.h"
 #include "TotalsModel.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <functional>
 
 using namespace kestrow;
+using namespace kestrow::bench;
 
 namespace {
-
-constexpr int Employees = 999;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString PathOf(const QString& name) { return Folder().path() + QLatin1Char('/') + name; }
-
-void Write(const QString& name, const QByteArray& bytes) {
-    QFile f(PathOf(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
-}
 
 // Builds the data folder once.
 void MakeDataFolder() {
     static bool made = false;
     if (made) return;
     made = true;
-    DataDir = Folder().path() + QLatin1Char('/');
-    ProgramDir = DataDir;
-    ShowWorkData = true;
-    QStringList months;
-    for (int m = 1; m <= 12; ++m) months << QString::number(m);
-    for (int b = 1; b <= 5; ++b) months << U("賞与") + QString::number(b);
-    months << U("年調");
-
-    QByteArray names, infos, pay, work, rh, kestrowDat;
-    for (int e = 1; e <= Employees; ++e) {
-        const QString id = FormatId3(e);
-        const QString category = QString::number(1 + e % 5);
-        NameRecord n;
-        n.id.setText(id);
-        n.name.setText(U("社員") + id);
-        names += n.pack();
-        InfoRecord i;
-        i.id.setText(id);
-        i.category.setText(category);
-        i.address.setText(U("東京都千代田区一丁目") + id);
+    UseFolder(true);
+    FullYearDetails details;
+    details.info = [](int e, InfoRecord& i) {
+        i.address.setText(U("東京都千代田区一丁目") + FormatId3(e));
         i.telephone.setText(QStringLiteral("03-1234-5678"));
         i.birthDate.setText(QStringLiteral("1980/01/01"));
         i.yearEndAdjustment.setText(U("有"));
         i.entryDate.setText(QStringLiteral("2010/04/01"));
         i.dependants = e % 3;
-        infos += i.pack();
-        PayRecord p;
-        p.category.setText(category);
-        p.id = e;
-        p.year.setText(QStringLiteral("2026"));
-        for (int k = 1; k <= 26; ++k) p.setValue(k, FormatThousands(1000 * k + e));
-        p.setValue(27, QStringLiteral("12:30"));
-        for (const QString& m : std::as_const(months)) {
-            p.month.setText(m);
-            pay += p.pack();
-        }
-        p.month.setText(QStringLiteral("Save"));
-        p.year.setText(QStringLiteral("1200"));
-        kestrowDat += p.pack();
+    };
+    details.work = AbsenceAndLeave;
+    details.labourInsurance = [](int, RHRecord& r) { r.insuredEmployment = r.insuredAccident = true; };
+    WriteFullYear(MakeFullYear(details), true);
+    QByteArray kestrowDat;
+    for (int e = 1; e <= Employees; ++e) {
+        kestrowDat += FixedPayOf(e).pack();
         CheckStateRecord c;
-        c.category.setText(category);
+        c.category.setText(QString::number(1 + e % 5));
         c.id = e;
         c.year.setText(QStringLiteral("Chk"));
         c.month.setText(QStringLiteral("Chk"));
         for (int k = 1; k <= 13; ++k) c.setValue(k, QStringLiteral("1"));
         kestrowDat += c.pack();
-        for (int m = 1; m <= 12; ++m) {
-            WorkRecord w;
-            w.id.setText(id);
-            w.year.setText(QStringLiteral("2026"));
-            w.month.setText(QString::number(m));
-            w.daysWorked.setText(QStringLiteral("20.5"));
-            w.daysAbsent.setText(QStringLiteral("1"));
-            w.paidLeaveTaken.setText(QStringLiteral("0.5"));
-            w.paidLeaveYear.setText(QString::number(m));
-            work += w.pack();
-            RHRecord r;
-            r.id.setText(id);
-            r.category.setText(category);
-            r.year.setText(QStringLiteral("2026"));
-            r.month.setText(QString::number(m));
-            r.grossPay = 300000 + e;
-            r.insuredEmployment = r.insuredAccident = true;
-            rh += r.pack();
-        }
     }
-    Write(NameFileName, names);
-    Write(InfoFileName, infos);
-    Write(QStringLiteral("2026") + PayFileSuffix, pay);
-    Write(QStringLiteral("2026") + WorkFileSuffix, work);
     Write(KestrowDatFileName, kestrowDat);
-    Write(QFileInfo(RHFilePath(QStringLiteral("2026"))).fileName(), rh);
     Write(QStringLiteral("Kestrow.ini"), U("[区分名]\n区分1=営業\n区分2=製造\n区分3=総務\n").toUtf8());
-}
-
-void PlainRead(const QStringList& paths) {
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) std::abort();
-        benchmark::DoNotOptimize(f.readAll());
-        f.close();
-    }
-}
-
-// Times `action` as the benchmark's time and the plain read of `paths` beside it.
-void TimeBeside(benchmark::State& state, const QStringList& paths, const std::function<void()>& action) {
-    using Clock = std::chrono::steady_clock;
-    double actionSeconds = 0, readSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        PlainRead(paths);
-        const auto t1 = Clock::now();
-        action();
-        const auto t2 = Clock::now();
-        readSeconds += std::chrono::duration<double>(t1 - t0).count();
-        const double v = std::chrono::duration<double>(t2 - t1).count();
-        actionSeconds += v;
-        state.SetIterationTime(v);
-    }
-    state.counters["read_ms"] = benchmark::Counter(readSeconds * 1e3 / state.iterations());
-    state.counters["ratio"] = benchmark::Counter(actionSeconds / readSeconds);
 }
 
 // The salary window choosing an ID in a month: the routine the window runs (the name, then the

@@ -74,62 +74,86 @@ QByteArray readAll(const QString& path, qint64 maxBytes) {
 
 namespace {
 
-QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
-    const QByteArray name = QFile::encodeName(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto unreadable = [&] { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); };
-    const auto notRegular = [&] {
+// A file opened for reading, or nothing when no file has the name. The kind is looked at before
+// opening, so that no device is opened at all, and again on what was opened, in case the name was
+// replaced in between; a file larger than the bound is refused. O_NONBLOCK keeps open() from waiting
+// for the writer of a named pipe; it changes nothing for a regular file.
+class FileForReading {
+public:
+    FileForReading(const QString& path, qint64 maxBytes) : shown(QDir::toNativeSeparators(path)), maxBytes(maxBytes) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0) {
+            // Missing means that nothing has the name; a link that leads nowhere is there but unreadable.
+            if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return;
+            throw unreadable();
+        }
+        if (!S_ISREG(st.st_mode)) throw notRegular();
+        if (st.st_size > maxBytes) throw tooLarge();
+
+        do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno == ENOENT) return;
+            throw unreadable();
+        }
+        if (::fstat(fd, &st) != 0) throw closing(unreadable());
+        if (!S_ISREG(st.st_mode)) throw closing(notRegular());
+        if (st.st_size > maxBytes) throw closing(tooLarge());
+        size = st.st_size;
+    }
+    ~FileForReading() {
+        if (fd >= 0) ::close(fd);
+    }
+    FileForReading(const FileForReading&) = delete;
+    FileForReading& operator=(const FileForReading&) = delete;
+
+    IoError unreadable() const { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); }
+    IoError notRegular() const {
         return IoError(QStringLiteral("%1 を読み込めません（通常のファイルではありません）").arg(shown));
-    };
-    const auto tooLarge = [&] {
+    }
+    IoError tooLarge() const {
         return IoError(QStringLiteral("%1 を読み込めません（%2 バイトを超えています）").arg(shown).arg(maxBytes));
-    };
-
-    // The kind is looked at before opening, so that no device is opened at all, and again on what
-    // was opened, in case the name was replaced in between. O_NONBLOCK keeps open() from waiting for
-    // the writer of a named pipe; it changes nothing for a regular file.
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        // Missing means that nothing has the name; a link that leads nowhere is there but unreadable.
-        if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return {};
-        throw unreadable();
     }
-    if (!S_ISREG(st.st_mode)) throw notRegular();
-    if (st.st_size > maxBytes) throw tooLarge();
 
-    int fd;
-    do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        throw unreadable();
+    int fd = -1;     // -1 when no file has the name
+    qint64 size = 0;  // the size seen on what was opened
+
+private:
+    // The constructor's throw leaves no destructor to run: the descriptor is closed here first.
+    IoError closing(IoError error) {
+        ::close(fd);
+        fd = -1;
+        return error;
     }
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0) throw unreadable();
-    if (!S_ISREG(st.st_mode)) throw notRegular();
-    if (st.st_size > maxBytes) throw tooLarge();
+
+    QString shown;
+    qint64 maxBytes;
+};
+
+QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
+    const FileForReading file(path, maxBytes);
+    if (file.fd < 0) return {};
+    const int fd = file.fd;
 
     // Room for one byte more than the size, so that a file that grew since is seen to go on; it is
     // read on up to one byte beyond the bound.
-    QByteArray content(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    QByteArray content(static_cast<qsizetype>(file.size) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == content.size()) {
-            if (got > maxBytes) throw tooLarge();
+            if (got > maxBytes) throw file.tooLarge();
             content.resize(static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, got + std::max<qint64>(got, 65536))));
         }
         const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw unreadable();
+            throw file.unreadable();
         }
         if (n == 0) break;
         got += n;
     }
-    if (got > maxBytes) throw tooLarge();
+    if (got > maxBytes) throw file.tooLarge();
     content.truncate(got);
     return content;
 }
@@ -522,39 +546,10 @@ qint64 readInPieces(const QString& path, qint64 maxBytes, int unit, const std::f
     }
     if (readObserver && QFileInfo::exists(path)) readObserver(path);
 
-    const QByteArray name = QFile::encodeName(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto unreadable = [&] { return IoError(QStringLiteral("%1 を読み込めません").arg(shown)); };
-    const auto notRegular = [&] {
-        return IoError(QStringLiteral("%1 を読み込めません（通常のファイルではありません）").arg(shown));
-    };
-    const auto tooLarge = [&] {
-        return IoError(QStringLiteral("%1 を読み込めません（%2 バイトを超えています）").arg(shown).arg(maxBytes));
-    };
-
     // The same looks at the kind and the size as a whole read, before and after opening.
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return 0;
-        throw unreadable();
-    }
-    if (!S_ISREG(st.st_mode)) throw notRegular();
-    if (st.st_size > maxBytes) throw tooLarge();
-
-    int fd;
-    do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) return 0;
-        throw unreadable();
-    }
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0) throw unreadable();
-    if (!S_ISREG(st.st_mode)) throw notRegular();
-    if (st.st_size > maxBytes) throw tooLarge();
+    const FileForReading file(path, maxBytes);
+    if (file.fd < 0) return 0;
+    const int fd = file.fd;
 
     // A whole number of units; the part of a unit left after a short read moves to the front.
     const qsizetype room = std::max<qsizetype>(unit, PieceBytes / unit * unit);
@@ -565,12 +560,12 @@ qint64 readInPieces(const QString& path, qint64 maxBytes, int unit, const std::f
         const ssize_t n = ::read(fd, buffer.get() + held, static_cast<size_t>(room - held));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw unreadable();
+            throw file.unreadable();
         }
         if (n == 0) break;
         total += n;
         // A file that grew beyond the bound since is refused, as a whole read refuses it.
-        if (total > maxBytes) throw tooLarge();
+        if (total > maxBytes) throw file.tooLarge();
         held += n;
         const qsizetype whole = held - held % unit;
         if (whole == 0) continue;

@@ -426,6 +426,19 @@ void FolderTransaction::commit() {
         throw;
     }
 
+    // Undoes the steps and drops the staged files when it can be; otherwise the journal stays for the
+    // next opening of the folder.
+    const auto undoSteps = [&] {
+        Journal j;
+        j.valid = true;
+        j.entries = entries;
+        try {
+            rollBack(folder, j);
+            dropStaged();
+        } catch (const IoError&) {
+        }
+    };
+
     // 3. The steps; a failure undoes them all. In-place writes in a row are synced together.
     try {
         QList<FileUtil::PlacedWrite> inPlace;
@@ -455,15 +468,7 @@ void FolderTransaction::commit() {
         }
         if (renames) FileUtil::syncFolder(folder);
     } catch (const IoError&) {
-        // Undone here when it can be; otherwise the journal stays for the next opening of the folder.
-        Journal j;
-        j.valid = true;
-        j.entries = entries;
-        try {
-            rollBack(folder, j);
-            dropStaged();
-        } catch (const IoError&) {
-        }
+        undoSteps();
         throw;
     }
 
@@ -473,14 +478,7 @@ void FolderTransaction::commit() {
         noteDurable(folder);
     } catch (const IoError&) {
         durableJournals().remove(folder);
-        Journal j;
-        j.valid = true;
-        j.entries = entries;
-        try {
-            rollBack(folder, j);
-            dropStaged();
-        } catch (const IoError&) {
-        }
+        undoSteps();
         throw;
     }
     // 5. The files put aside. The change has landed: what fails from here is left for the next

@@ -103,6 +103,11 @@ void ActivateEntry(SalaryEntryForm& form, bool first) {
 void ShowControlsForMonthKind(SalaryEntryForm& form) {
     const bool labour = Ini::LabourInsuranceData();
     const QString& kind = form.panelMonthKind;
+    const auto hideBonusPanel = [&] {
+        form.bonusPanelVisible = false;
+        form.bonusHealthPremiumVisible = false;
+        form.bonusPensionPremiumVisible = false;
+    };
     if (kind.contains(QStringLiteral("賞"))) {
         form.bonusPanelVisible = true;
         form.workDayVisible = false;
@@ -115,16 +120,12 @@ void ShowControlsForMonthKind(SalaryEntryForm& form) {
         form.workDayVisible = false;
         form.workButtonVisible = false;
         form.labourButtonVisible = false;
-        form.bonusPanelVisible = false;
-        form.bonusHealthPremiumVisible = false;
-        form.bonusPensionPremiumVisible = false;
+        hideBonusPanel();
     } else {
         form.workDayVisible = ShowWorkData;
         form.workButtonVisible = ShowWorkData;
         form.labourButtonVisible = labour;
-        form.bonusPanelVisible = false;
-        form.bonusHealthPremiumVisible = false;
-        form.bonusPensionPremiumVisible = false;
+        hideBonusPanel();
     }
     form.accidentInsuredVisible = form.labourButtonVisible;  // the elderly box with it
 }
