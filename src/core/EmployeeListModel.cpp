@@ -126,7 +126,11 @@ void EmployeeListModel::LoadList(const QString& categoryText) {
             // The flags of the name look-up end as the last row's look-up leaves them.
             EmployeeFound = false;
             QlbRegistered = false;
-            if (const auto key = RecordScan::keyOf(id)) {
+            // An ASCII ID field is its own key (its text is those bytes as Latin-1).
+            const QByteArrayView raw = RecordScan::Image(info.constData() + at).text(RecordScan::InfoField::Id);
+            const auto key = RecordScan::isAscii(raw) ? std::optional<QByteArray>(QByteArray::fromRawData(raw.data(), raw.size()))
+                                                      : RecordScan::keyOf(id);
+            if (key) {
                 row.name = firstName.find(QByteArrayView(*key));
                 if (row.name >= 0) {
                     EmployeeFound = true;
