@@ -157,7 +157,10 @@ QByteArray checkedKey(const QString& key) {
 std::optional<QByteArray> IniFile::readBytes(const QString& section, const QString& key) const {
     const QByteArray s = checkedSection(section);
     const QByteArray k = checkedKey(key);
-    const QByteArray content = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
+    return valueIn(FileUtil::readAll(path_, FileUtil::MaxIniFileBytes), s, k);
+}
+
+std::optional<QByteArray> IniFile::valueIn(const QByteArray& content, const QByteArray& s, const QByteArray& k) {
     const Location loc = locate(view(content), view(s), view(k));
     if (loc.keyLine == None) return std::nullopt;
     Bytes value = trimmed(loc.key.value);
@@ -219,6 +222,11 @@ int IniFile::readInteger(const QString& section, const QString& key, int def) co
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
     return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::boolIn(const QByteArray& content, const QString& section, const QString& key, bool def) {
+    const auto bytes = valueIn(content, checkedSection(section), checkedKey(key));
+    return (bytes ? parseInteger(*bytes).value_or(def ? 1 : 0) : (def ? 1 : 0)) != 0;
 }
 
 namespace {
@@ -284,6 +292,10 @@ void IniFile::writeBytes(const QString& section, const QString& key, const QByte
     const QByteArray k = checkedKey(key);
     const QByteArray old = FileUtil::readAll(path_, FileUtil::MaxIniFileBytes);
     FileUtil::writeAtomic(path_, withValue(old, s, k, value));
+}
+
+QByteArray IniFile::withBool(const QByteArray& content, const QString& section, const QString& key, bool value) {
+    return withValue(content, checkedSection(section), checkedKey(key), value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
 }
 
 void IniFile::writeStrings(const QList<Value>& values) const {

@@ -46,10 +46,16 @@ public:
     };
     void writeStrings(const QList<Value>& values) const;
 
+    // What readBool would read from a settings file of this content.
+    static bool boolIn(const QByteArray& content, const QString& section, const QString& key, bool def);
+    // A settings file's content as writeBool would leave it, made in memory (the file is not touched).
+    static QByteArray withBool(const QByteArray& content, const QString& section, const QString& key, bool value);
+
     // The integer a stored text stands for, or nothing when it is not a whole integer text.
     static std::optional<int> parseInteger(const QByteArray& text);
 
 private:
+    static std::optional<QByteArray> valueIn(const QByteArray& content, const QByteArray& section, const QByteArray& key);
     void writeBytes(const QString& section, const QString& key, const QByteArray& value) const;
 
     QString path_;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -92,11 +91,7 @@ bool OldFileConversion::FlagSet(const Files& files, const Ini::BoolKey& flag) {
     if (stored.isEmpty()) return flag.def;
     if (const QString path = files.pathOf(stored); !path.isEmpty())
         return IniFile(path).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) throw IoError(QStringLiteral("作業フォルダを作成できません"));
-    const QString path = scratch.filePath(IniName);
-    FileUtil::writeAtomic(path, files.read(stored));
-    return IniFile(path).readBool(Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
+    return IniFile::boolIn(files.read(stored), Ini::u8text(flag.section), Ini::u8text(flag.key), flag.def);
 }
 
 namespace {
@@ -381,13 +376,7 @@ void ReportLeftFiles(const Outcome& outcome) {
 }
 
 QByteArray WithFlagSet(const QByteArray& ini, const Ini::BoolKey& flag) {
-    // The settings file's own writer, on a copy outside every data folder.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) throw IoError(QStringLiteral("作業フォルダを作成できません"));
-    const QString path = scratch.filePath(IniName);
-    FileUtil::writeAtomic(path, ini);
-    IniFile(path).writeBool(Ini::u8text(flag.section), Ini::u8text(flag.key), true);
-    return FileUtil::readAll(path, FileUtil::MaxIniFileBytes);
+    return IniFile::withBool(ini, Ini::u8text(flag.section), Ini::u8text(flag.key), true);
 }
 
 // ---------------------------------------------------------------------------------------------
