@@ -437,13 +437,16 @@ void EmployeeRegisterWindow::SetCategoryKey() {
     categoryNameLabel_->setText(Ini::CategoryDisplayName(CategoryKey));
 }
 
+// The text of the ID box stays, and the current entry is the one it names (if any): an entry left
+// out of step would be picked (and shown again) when the focus leaves the box.
 void EmployeeRegisterWindow::SetIdList(const QStringList& ids) {
     const QString text = idBox_->currentText();
     const QSignalBlocker quiet(idBox_);
     idBox_->clear();
     idBox_->addItems(ids);
-    idBox_->setCurrentIndex(-1);
-    idBox_->setEditText(text);
+    const int entry = idBox_->findText(text, EntryMatch);
+    idBox_->setCurrentIndex(entry);
+    if (entry < 0) idBox_->setEditText(text);
 }
 
 EmployeeEntry EmployeeRegisterWindow::EntryFromFields() const {

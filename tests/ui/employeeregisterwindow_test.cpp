@@ -126,6 +126,7 @@ private slots:
     void deletesTheEmployeeFromEveryFile();
     void aBackupAskedForThatFailsEndsTheDelete();
     void nextWalksTheList();
+    void theClickAfterASaveLandsWhereItWasAimed();
     void enterMovesAlongTheEntry();
     void elapsedTimeAndHelp();
     void fieldFontFollowsTheTableFont();
@@ -488,6 +489,51 @@ void EmployeeRegisterWindowTest::nextWalksTheList() {
     f.field(W::Remarks)->setFocus();
     QCOMPARE(f.field(W::Name)->text(), U("一郎改"));
     QCOMPARE(f.messages.shown.size(), 1);
+}
+
+// After a save the focus is in the ID box; the first click goes where it was aimed, and the keys
+// typed there change that field, not the ID (which is left as it was and loads nothing again).
+void EmployeeRegisterWindowTest::theClickAfterASaveLandsWhereItWasAimed() {
+    struct Case {
+        const char* id;
+        bool registered;  // asks "登録済みです。更新してもよろしいですか？" first
+        W::Field clicked;
+        QList<int> keys;  // keys after the typed text
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"005", true, W::Telephone, {}, "99", "99"},
+        {"007", false, W::Telephone, {}, "99", "99"},
+        {"005", true, W::Name, {Qt::Key_End, Qt::Key_Backspace}, "", "五"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeEmployees();
+        W* w = f.open();
+        f.typeId(QString::fromLatin1(c.id));
+        if (!c.registered) commitText(f.field(W::Name), U("七"));
+        if (c.registered) f.messages.answer(true);
+        QTest::mouseClick(f.child("saveButton"), Qt::LeftButton);
+        QCOMPARE(f.message(), U("登録完了 d(^^)"));
+        QVERIFY(w->IdBox()->hasFocus());
+        const QString name = f.field(W::Name)->text();
+
+        EntryField* target = f.field(c.clicked);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, target->height() / 2));
+        QVERIFY(target->hasFocus());
+        for (int key : c.keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QCOMPARE(target->text(), U(c.expected));
+        QCOMPARE(w->IdBox()->currentText(), QString::fromLatin1(c.id));
+        QCOMPARE(f.message(), U("登録完了 d(^^)"));  // nothing was shown again
+        if (c.clicked != W::Name) QCOMPARE(f.field(W::Name)->text(), name);
+
+        // Leaving again keeps the ID and the entry.
+        f.field(W::Remarks)->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w->IdBox()->currentText(), QString::fromLatin1(c.id));
+        QCOMPARE(target->text(), U(c.expected));
+    }
 }
 
 void EmployeeRegisterWindowTest::enterMovesAlongTheEntry() {
