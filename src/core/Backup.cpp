@@ -82,6 +82,24 @@ bool PutInto(const QString& to, const QList<Gathered>& files) {
     return true;
 }
 
+// The restored settings (or, when none are restored, the data folder's own) keep a conversion flag only
+// when every file of its routine in the data folder is then in the current layout; a file left in an
+// old layout there is thus converted or named at the folder's next opening.
+void KeepFlagsTheFilesBearOut(QList<Gathered>& restored) {
+    OldFileConversion::MemoryFiles files;
+    for (const Gathered& g : restored) files.put(g.name, g.content);
+    for (Gathered& g : restored)
+        if (g.name == IniName) {
+            g.content = OldFileConversion::FlagsAfterRestore(g.content, DataDir, files);
+            return;
+        }
+    const QString own = FileUtil::resolve(DataDir, IniName);
+    if (!QFileInfo(own).isFile()) return;
+    const QByteArray ini = FileUtil::readAll(own, FileUtil::MaxIniFileBytes);
+    const QByteArray kept = OldFileConversion::FlagsAfterRestore(ini, DataDir, files);
+    if (kept != ini) restored.push_back({IniName, IniName, kept});
+}
+
 // Copies the data files from `from` into `to` as one whole change; true when every file is in place.
 bool CopyDataFiles(const QString& from, const QString& to, Order order) {
     QStringList unread;
@@ -205,6 +223,7 @@ bool RestoreFromChosenFolder(const DataFolders::ChooseFolderFn& choose) {
             if (OldFileConversion::FlagSet(backup, *flag)) ini = OldFileConversion::WithFlagSet(ini, *flag);
         restored.push_back({IniName, IniName, ini});
     }
+    KeepFlagsTheFilesBearOut(restored);
     DataFolders::SettleFolder(DataDir);
     if (!PutInto(DataDir, restored)) return false;
     DataChanged = true;

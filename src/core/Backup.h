@@ -46,8 +46,10 @@ bool BackupToChosenFolder(const DataFolders::ChooseFolderFn& choose);
 // are converted there, and the result goes into the data folder as one transaction. A file that cannot
 // be converted stays out and is named by its name in the backup, and "リストア完了" is then not shown;
 // an unreadable file refuses the restore as a whole. A backup without "Kestrow.ini" leaves the data
-// folder's settings, with only the conversion flags its restored files need. True when the data
-// folder was changed; the caller then closes the working windows and shows the data again.
+// folder's settings, with only the conversion flags its restored files need. A conversion flag is set
+// after a restore only when every file of its routine in the data folder is then in the current
+// layout. True when the data folder was changed; the caller then closes the working windows and shows
+// the data again.
 bool RestoreFromChosenFolder(const DataFolders::ChooseFolderFn& choose);
 
 }  // namespace Backup

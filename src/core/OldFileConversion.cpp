@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace kestrow {
@@ -377,6 +378,34 @@ void ReportLeftFiles(const Outcome& outcome) {
 
 QByteArray WithFlagSet(const QByteArray& ini, const Ini::BoolKey& flag) {
     return IniFile::withBool(ini, Ini::u8text(flag.section), Ini::u8text(flag.key), true);
+}
+
+QByteArray FlagsAfterRestore(const QByteArray& ini, const QString& folder, const MemoryFiles& restored) {
+    const FolderFiles own(folder);
+    // A file of the folder once the restored ones are in place: current when it fits the layout.
+    const auto current = [&](const QString& name, bool (*fits)(const QByteArray&)) {
+        if (const QString stored = restored.find(name); !stored.isEmpty()) return fits(restored.read(stored));
+        const QString stored = own.find(name);
+        if (stored.isEmpty()) return true;
+        try {
+            return fits(own.read(stored));
+        } catch (const IoError&) {
+            return false;
+        }
+    };
+    const auto borneOut = [&](const QString& suffix, bool (*fits)(const QByteArray&)) {
+        for (int y = FirstDataYear; y <= LastDataYear(); ++y)
+            if (!current(QString::number(y) + suffix, fits)) return false;
+        return true;
+    };
+    const bool work = borneOut(WorkFileSuffix, FitsWorkLayout);
+    const bool pay = borneOut(PayFileSuffix, FitsPayLayout) && current(KestrowDatFileName, FitsPayLayout);
+    QByteArray out = ini;
+    for (const auto& [flag, held] : {std::pair{&Ini::Key::WorkDayConverted, work}, std::pair{&Ini::Key::PayDataConverted, pay}}) {
+        const QString section = Ini::u8text(flag->section), key = Ini::u8text(flag->key);
+        if (!held && IniFile::boolIn(out, section, key, flag->def)) out = IniFile::withBool(out, section, key, false);
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -228,6 +228,13 @@ bool FlagSet(const Files& files, const Ini::BoolKey& flag);
 // The content of a settings file with [DataConvert] `key` set to true.
 QByteArray WithFlagSet(const QByteArray& ini, const Ini::BoolKey& flag);
 
+// The settings that a restore leaves in `folder` (ending in "/") once the files `restored` have
+// replaced the folder's files of their names: `ini` with each conversion flag unset that some file of
+// its routine there does not bear out ("WorkDay1": a yearly work-day file, "PayData5": a yearly pay
+// file or "Kestrow.dat" not in the current layout, or unreadable), so that the folder's next opening
+// converts or names that file. A flag borne out stays as `ini` has it.
+QByteArray FlagsAfterRestore(const QByteArray& ini, const QString& folder, const MemoryFiles& restored);
+
 }  // namespace OldFileConversion
 
 }  // namespace kestrow

@@ -4,6 +4,7 @@
 #include "FolderSnapshot.h"
 #include "FullDisk.h"
 #include "LzCopy.h"
+#include "OldFileConversion.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "OldLayoutImages.h"
@@ -20,8 +21,17 @@ using namespace kestrow;
 
 namespace {
 
-// Distinct bytes for each file, binary ones included, so that a copy is seen to be whole.
-QByteArray ContentOf(const QString& name) { return name.toUtf8() + QByteArray("\0\x01\xFF\r\n", 5) + name.toUtf8(); }
+// Distinct bytes for each file (and each `tag`), binary ones included, so that a copy is seen to be
+// whole; the pay and work-day files and "Kestrow.dat" hold records of the current layouts, as the
+// conversion flags of a folder say.
+QByteArray ContentOf(const QString& name, const QByteArray& tag = {}) {
+    const QString lower = name.toLower();
+    const QByteArray year = name.left(4).toUtf8();
+    if (lower.endsWith(QLatin1String("_pay.dat")) || lower == QLatin1String("kestrow.dat"))
+        return Pay428Image(1, year, "1", tag + "p");
+    if (lower.endsWith(QLatin1String("_wrk.dat"))) return WorkImage(40, "001", year, "1", {tag + "1", "2", "3", "4"});
+    return tag + name.toUtf8() + QByteArray("\0\x01\xFF\r\n", 5) + name.toUtf8();
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -209,7 +219,7 @@ TEST_F(RestoreTest, AFolderWithoutEmployeeDataIsNoBackup) {
 }
 
 TEST_F(RestoreTest, RestoreCopiesTheBackupsDataFilesWholeAndReadsOnlyTheBackup) {
-    for (const QString& name : DataFiles) Write(backup + name, "backup " + name.toUtf8());
+    for (const QString& name : DataFiles) Write(backup + name, ContentOf(name, "b"));
     Write(backup + "Kestrow.ini", "[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n");
     Write(backup + "2024_05.txt", "a memo of the backup");
     const auto backupBefore = FolderSnapshot(backup);
@@ -253,6 +263,69 @@ TEST_F(RestoreTest, OldLayoutsAreConvertedAfterTheCopyAndTheBackupStaysAsItWas) 
     EXPECT_TRUE(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("WorkDay1"), false));
 }
 
+
+// A restore sets a conversion flag only when every file of its routine in the data folder is then in
+// the current layout: a file the backup does not replace and that is left in an old layout (or one
+// that fits no layout) keeps its flag unset, so that the folder's next opening names it again.
+TEST_F(RestoreTest, AConversionFlagIsSetOnlyWhenTheDataFoldersFilesBearItOut) {
+    struct Case {
+        const char* what;
+        QList<std::pair<QString, QByteArray>> data;    // beside the fixture's current files
+        QList<std::pair<QString, QByteArray>> backup;  // beside "Name.dat"
+        bool backupSettings;                           // a "Kestrow.ini" with both flags set
+        bool workDay1, payData5;
+        QStringList named;  // by the next opening
+    };
+    const QByteArray flags = "[Font]\r\nSize=11\r\n[DataConvert]\r\nWorkDay1=1\r\nPayData5=1\r\n";
+    const Case cases[] = {
+        {"old files whose old names are taken",
+         {{"2009_WRK.Dat", WorkImage(32, "001", "2009", "1", {"20", "1", "0", "2"})}, {"2009_WRK.old", "taken"},
+          {"2011_Pay.Dat", Pay396Image(1, "2011", "1", "v")}, {"2011_Pay.old", "taken"}},
+         {{"2026_Pay.Dat", Pay428Image(1, "2026", "1", "n")}}, true, false, false,
+         {"2009_WRK.Dat", "2011_Pay.Dat"}},
+        {"an old pay file only",
+         {{"2011_Pay.Dat", Pay396Image(1, "2011", "1", "v")}, {"2011_Pay.old", "taken"}}, {}, true, true, false,
+         {"2011_Pay.Dat"}},
+        {"a work-day file of no layout", {{"2003_WRK.Dat", "7 bytes"}}, {}, true, false, true, {"2003_WRK.Dat"}},
+        {"a file of the backup of no layout", {}, {{"2005_Pay.Dat", "7 bytes"}}, true, true, false, {"2005_Pay.Dat"}},
+        {"a backup without settings: the data folder's own get only the flags borne out",
+         {{"2011_Pay.Dat", Pay396Image(1, "2011", "1", "v")}, {"2011_Pay.old", "taken"}},
+         {{"1998_Pay.Dat", Pay396Image(7, "1998", "5", "v")}}, false, true, false, {"2011_Pay.Dat"}},
+        {"every file in the current layout", {}, {{"2026_Pay.Dat", Pay428Image(1, "2026", "1", "n")}}, true, true,
+         true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(data.path()).entryList(QDir::Files)) QFile::remove(data.file(name));
+        data.write("Kestrow.ini", "[Font]\r\nSize=9\r\n");
+        for (const char* name : {"Kestrow.dat", "2026_WRK.Dat"}) data.write(name, ContentOf(name));
+        for (const auto& [name, content] : c.data) data.write(name, content);
+        QDir(backup).removeRecursively();
+        Write(backup + "Name.dat", ContentOf("Name.dat", "b"));
+        if (c.backupSettings) Write(backup + "Kestrow.ini", flags);
+        for (const auto& [name, content] : c.backup) Write(backup + name, content);
+        messages.answer(true);
+        messages.answer(true);
+
+        EXPECT_TRUE(Backup::RestoreFromChosenFolder(choose));
+
+        const IniFile ini(data.file("Kestrow.ini"));
+        EXPECT_EQ(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("WorkDay1"), false), c.workDay1);
+        EXPECT_EQ(ini.readBool(QStringLiteral("DataConvert"), QStringLiteral("PayData5"), false), c.payData5);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Font"), QStringLiteral("Size"), 0), c.backupSettings ? 11 : 9);
+        if (c.workDay1 && c.payData5) {
+            EXPECT_EQ(data.read("Kestrow.ini"), flags);  // borne out: as backed up
+        }
+
+        // The folder's next opening converts by the flags and names the files left as they were.
+        OldFileConversion::FolderFiles folder(data.path());
+        OldFileConversion::Outcome outcome;
+        OldFileConversion::ConvertByFlags(folder, outcome);
+        QStringList named;
+        for (const OldFileConversion::Outcome::Left& l : outcome.left) named << l.stored;
+        EXPECT_EQ(named, c.named);
+    }
+}
 }  // namespace
 
 namespace {
