@@ -25,20 +25,35 @@ bool isCategory(const QString& text) {
 
 bool exists(const QString& path) { return QFileInfo::exists(FileUtil::resolvePath(path)); }
 
-// Stages the category of every record of the ID in one pay file; the file is rewritten whole, and
-// every other byte (a trailing part of a record too) stays as it was.
-int moveInPayFile(FolderTransaction& tx, const QString& path, int32_t id, const QByteArray& category) {
+// Stages the category (at `categoryAt`) of every record of `size` bytes that `isOfId` picks in one
+// file; the file is rewritten whole, and every other byte (a trailing part of a record too) stays as
+// it was.
+template <class IsOfId>
+int moveInFile(FolderTransaction& tx, const QString& path, int size, IsOfId&& isOfId, int categoryAt,
+               const QByteArray& category) {
     const QString file = FileUtil::resolvePath(path);
-    const qsizetype whole = RecordFile::readWholeRecords(file, PayRecord::Size).size();
+    const qsizetype whole = RecordFile::readWholeRecords(file, size).size();
     QByteArray bytes = FileUtil::readAll(file, FileUtil::MaxRecordFileBytes);
     int changed = 0;
-    for (qsizetype at = 0; at + PayRecord::Size <= whole; at += PayRecord::Size) {
-        if (RecordBytes::readInt32(bytes.constData() + at, 4) != id) continue;
-        RecordBytes::writeStr(bytes, static_cast<int>(at), 1, category);
+    for (qsizetype at = 0; at + size <= whole; at += size) {
+        if (!isOfId(bytes.constData() + at)) continue;
+        RecordBytes::writeStr(bytes, static_cast<int>(at) + categoryAt, 1, category);
         ++changed;
     }
     if (changed > 0) tx.replaceFile(file, bytes);
     return changed;
+}
+
+// A pay file: the ID as a number at offset 4, the category at 0.
+int moveInPayFile(FolderTransaction& tx, const QString& path, int32_t id, const QByteArray& category) {
+    return moveInFile(tx, path, PayRecord::Size, [id](const char* r) { return RecordBytes::readInt32(r, 4) == id; }, 0,
+                      category);
+}
+
+// A labour-insurance file: the ID text at offset 0, the category at 4.
+int moveInRHFile(FolderTransaction& tx, const QString& path, const QByteArray& idText, const QByteArray& category) {
+    return moveInFile(tx, path, RHRecord::Size, [&](const char* r) { return RecordBytes::readStr(r, 0, 3) == idText; },
+                      4, category);
 }
 
 // "yyyy/mm/dd" parts: year, month, day.
@@ -200,6 +215,12 @@ int MoveEmployeeToCategory(const QString& idText, const QString& category) {
         if (exists(path)) changed += moveInPayFile(tx, path, id, bytes);
     }
     if (exists(KestrowDatPath())) changed += moveInPayFile(tx, KestrowDatPath(), id, bytes);
+    // The labour-insurance records go with them, so that every report puts the employee in one category.
+    const QByteArray idBytes = Codec::encode(idText);
+    for (int y = FirstDataYear; y <= LastDataYear(); ++y) {
+        const QString path = RHFilePath(QString::number(y));
+        if (exists(path)) changed += moveInRHFile(tx, path, idBytes, bytes);
+    }
     tx.commit();
     return changed;
 }

@@ -88,8 +88,9 @@ StoredEmployee LoadEmployee(const QString& idText);
 std::optional<QStringList> CategoryIds(const QString& category);
 
 // Rewrites the category of every pay record of the ID (a number) in each yearly pay file from 1996
-// to the current year + 2 and in "Kestrow.dat"; YearText keeps the last year. Every file is written
-// whole beside the old one, and all are renamed over theirs as one change of the data folder.
+// to the current year + 2 and in "Kestrow.dat", and of every labour-insurance record of the ID text
+// in each yearly labour-insurance file of those years; YearText keeps the last year. Every file is
+// written whole beside the old one, and all are renamed over theirs as one change of the data folder.
 // Returns how many records changed.
 int MoveEmployeeToCategory(const QString& idText, const QString& category);
 

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "Errors.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
@@ -9,6 +10,7 @@
 #include "TestFolder.h"
 #include "TextFormats.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -257,6 +259,53 @@ TEST(RegisterMove, OnlyTheCategoryBytesOfTheEmployeesRecordsChange) {
     EXPECT_EQ(folder.read("Kestrow.dat"), moved(kestrow, {0}));
     EXPECT_FALSE(folder.exists("2026_Pay.Dat"));
     EXPECT_EQ(YearText, "2028");
+}
+
+// The labour-insurance records of the ID move with its pay records, in the same change of the folder.
+TEST(RegisterMove, TheLabourInsuranceRecordsMoveWithThePayRecords) {
+    TestFolder folder;
+    SetTodayTexts(QDate(2026, 4, 1));
+    const auto rh = [](const char* id, const char* category, char fill) {
+        QByteArray image(RHRecord::Size, fill);
+        RecordBytes::writeStr(image, 0, 3, id);
+        RecordBytes::writeStr(image, 4, 1, category);
+        return image;
+    };
+    const QByteArray rh2026 = rh("015", "1", 'a') + rh("016", "1", 'b') + rh("015", "1", 'c') + QByteArray("\x01\x02", 2);
+    const QByteArray rh1996 = rh("015", "2", 'd');
+    const QByteArray rh2029 = rh("015", "1", 'e');  // beyond the years of the data folder
+    folder.write("2026_RH.Dat", rh2026);
+    folder.write("1996_rh.dat", rh1996);
+    folder.write("2029_RH.Dat", rh2029);
+    folder.write("2026_Pay.Dat", payImage(15, "1", 'f'));
+    ScriptedMessages msgs;  // the trailing part of a record is reported
+
+    EXPECT_EQ(MoveEmployeeToCategory("015", "2"), 4);
+
+    QByteArray moved = rh2026;
+    for (int i : {0, 2}) moved[i * RHRecord::Size + 5] = '2';
+    EXPECT_EQ(folder.read("2026_RH.Dat"), moved);
+    EXPECT_EQ(folder.read("1996_rh.dat"), rh1996);
+    EXPECT_EQ(folder.read("2029_RH.Dat"), rh2029);
+    EXPECT_EQ(folder.read("2026_Pay.Dat").at(1), '2');
+
+    // A labour-insurance file that cannot be written (a full disk) or read (a folder in its place)
+    // leaves every file unmoved, the pay records too.
+    QByteArray many;
+    for (int i = 0; i < 100; ++i) many += rh("015", "2", 'g');
+    folder.write("2027_RH.Dat", many);
+    {
+        const FullDisk full(2000);
+        EXPECT_ANY_THROW(MoveEmployeeToCategory("015", "3"));
+    }
+    EXPECT_EQ(folder.read("2026_Pay.Dat").at(1), '2');
+    EXPECT_EQ(folder.read("2026_RH.Dat"), moved);
+    EXPECT_EQ(folder.read("2027_RH.Dat"), many);
+    QFile::remove(folder.file("2026_RH.Dat"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("2026_RH.Dat"));
+    EXPECT_ANY_THROW(MoveEmployeeToCategory("015", "3"));
+    EXPECT_EQ(folder.read("2026_Pay.Dat").at(1), '2');
+    EXPECT_EQ(folder.read("2027_RH.Dat"), many);
 }
 
 TEST(RegisterMove, EachFileIsReplacedWholeAndABadCategoryWritesNothing) {
