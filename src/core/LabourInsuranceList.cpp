@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "EmployeeLookup.h"
+#include "ExactDecimal.h"
 #include "FileUtil.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
@@ -33,7 +34,9 @@ bool LabourInsuranceList::Relist(const QString& yearText, const QString& monthTe
                                  LabourInsuranceKind kind) {
     if (!CanList(yearText, monthText, categoryText)) return false;
     entries_.clear();
-    // A year that is not four digits names no yearly file.
+    // A year text that is no whole number is refused with the integer conversion's error; a whole
+    // number that is not four digits (a year being typed) names no yearly file.
+    (void)IntegerValue(yearText);
     if (!IsYearText(yearText)) return true;
     // A text that code page 932 cannot hold is in no record.
     if (!Codec::canEncode(monthText) || !Codec::canEncode(categoryText)) return true;

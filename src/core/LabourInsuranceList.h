@@ -28,8 +28,9 @@ public:
     // the given texts and whose flag of `kind` is set, by ID ascending as texts (records of one ID in
     // file order, each listed and counted), each with the employee's name. Each file is read once.
     // Returns false, the list unchanged, when CanList is false. Otherwise the list is emptied first; it
-    // stays empty when the year text is not four digits or the file does not exist. An unreadable
-    // file throws IoError with the list empty.
+    // stays empty when the year text is not four digits or the file does not exist. A year text that
+    // is no whole number throws ConversionError ("'%1' は整数ではありません"), an unreadable file
+    // IoError, each with the list empty.
     bool Relist(const QString& yearText, const QString& monthText, const QString& categoryText,
                 LabourInsuranceKind kind);
 

@@ -124,14 +124,30 @@ TEST(LabourInsuranceList, EmptyTextsChangeNothingAndOtherYearsEmptyTheList) {
     EXPECT_FALSE(list.Relist("2026", "4", "", LabourInsuranceKind::Accident));
     EXPECT_EQ(list.Count(), 3);
 
-    // A year that is not four digits, or one without a file, empties the list without an error.
-    for (const QString& year : {QStringLiteral("202"), QStringLiteral("20261"), QStringLiteral(" 2026"),
-                               QStringLiteral("+026"), U("２０２６"), QStringLiteral("abcd"), QStringLiteral("2025")}) {
+    // A whole number that is not four digits, or a year without a file, empties the list without an
+    // error; a year that is no whole number is refused with the integer conversion's error, the list
+    // emptied as well.
+    struct Case {
+        QString year;
+        bool refused;
+    };
+    for (const Case& c : {Case{"202", false}, Case{"20261", false}, Case{" 2026", false}, Case{"+026", false},
+                          Case{"2025", false}, Case{"20x6", true}, Case{"abcd", true}, Case{U("２０２６"), true},
+                          Case{"2026 ", true}}) {
         ASSERT_TRUE(list.Relist("2026", "4", "1", LabourInsuranceKind::Employment));
         ASSERT_EQ(list.Count(), 3);
-        EXPECT_NO_THROW(EXPECT_TRUE(list.Relist(year, "4", "1", LabourInsuranceKind::Employment))) << qPrintable(year);
-        EXPECT_EQ(list.Count(), 0) << qPrintable(year);
-        EXPECT_TRUE(list.Entries().isEmpty()) << qPrintable(year);
+        if (c.refused) {
+            try {
+                list.Relist(c.year, "4", "1", LabourInsuranceKind::Employment);
+                ADD_FAILURE() << "no error for " << qPrintable(c.year);
+            } catch (const ConversionError& e) {
+                EXPECT_EQ(e.message(), U("'%1' は整数ではありません").arg(c.year));
+            }
+        } else {
+            EXPECT_NO_THROW(EXPECT_TRUE(list.Relist(c.year, "4", "1", LabourInsuranceKind::Employment))) << qPrintable(c.year);
+        }
+        EXPECT_EQ(list.Count(), 0) << qPrintable(c.year);
+        EXPECT_TRUE(list.Entries().isEmpty()) << qPrintable(c.year);
     }
     EXPECT_FALSE(folder.exists("202_RH.Dat"));
 }

@@ -93,6 +93,7 @@ private slots:
     void startsOnTodayAndListsOnActivation();
     void relistsOnEveryChange();
     void anErrorIsNotShownAgainByTheActivationAfterIt();
+    void aYearThatIsNoNumberIsRefusedWithTheConversionsMessage();
 };
 
 void LabourInsuranceDialogTest::opensModallyFromTheMainWindowAndIsReleased() {
@@ -231,6 +232,26 @@ void LabourInsuranceDialogTest::anErrorIsNotShownAgainByTheActivationAfterIt() {
     activate(box);
     QCOMPARE(items(box.IdList()), QStringList({"002", "003"}));
     QCOMPARE(box.CountLabel()->text(), U("2"));
+}
+
+// A typed year that is no whole number is refused with the integer conversion's error at once; the
+// lists are emptied, the count keeps its text.
+void LabourInsuranceDialogTest::aYearThatIsNoNumberIsRefusedWithTheConversionsMessage() {
+    Fixture f;
+    f.writeYear();
+    LabourInsuranceDialog box;
+    activate(box);
+    QCOMPARE(box.CountLabel()->text(), U("3"));
+    QLineEdit* year = box.YearBox()->lineEdit();
+    year->selectAll();
+    QTest::keyClicks(year, QStringLiteral("20x6"));
+    QCOMPARE(f.messages.texts(), QStringList({U("'20x' は整数ではありません"), U("'20x6' は整数ではありません")}));
+    QCOMPARE(f.messages.shown.last().type, MsgType::Error);
+    QCOMPARE(box.IdList()->count(), 0);
+    QCOMPARE(box.NameList()->count(), 0);
+    QCOMPARE(box.CountLabel()->text(), U("0"));  // from "20", a whole number short of four digits
+    activate(box);
+    QCOMPARE(f.messages.shown.size(), 2);
 }
 
 QTEST_MAIN(LabourInsuranceDialogTest)
