@@ -178,17 +178,15 @@ void ChooseYear(SalaryEntryForm& form) {
 
 void TypeMonth(SalaryEntryForm& form) {
     form.handedOverMonth.clear();
+    form.monthTyping = true;
+    // The typing waits while a longer month kind begins with the text; otherwise it is done.
     const QString& text = form.monthBoxText;
     const QStringList& kinds = SalaryMonthKinds();
-    form.monthTyping = std::any_of(kinds.cbegin(), kinds.cend(), [&text](const QString& kind) {
+    const bool waits = std::any_of(kinds.cbegin(), kinds.cend(), [&text](const QString& kind) {
         return kind.size() > text.size() && kind.startsWith(text);
     });
-    if (form.monthTyping) {
-        form.monthText.clear();
-        return;
-    }
-    form.monthTyping = true;
-    EndMonthTyping(form);
+    if (waits) form.monthText.clear();
+    else EndMonthTyping(form);
 }
 
 void EndMonthTyping(SalaryEntryForm& form) {
