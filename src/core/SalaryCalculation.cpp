@@ -63,6 +63,17 @@ int32_t bandPremium(int32_t wage, int perMille) {
     return static_cast<int32_t>(int64_t(wage) * perMille / 1000);  // cut toward zero
 }
 
+// Empties what the calculation works out, so that a calculation that stops shows none of the
+// results it did not work out: the totals, the taxable amount, and the premiums and the income tax
+// that it works out itself (a year-end adjustment's tax is entered).
+void EmptyResults(SalaryForm& form) {
+    for (int k : {PayTotal, DeductionTotal, NetPay, TaxableAmount}) form.field(k).clear();
+    if (form.checks.employmentInsuranceAuto) form.field(EmploymentInsurance).clear();
+    if (form.checks.bonusHealthPremium && form.bonusHealthPremiumVisible) form.field(HealthInsurance).clear();
+    if (form.checks.bonusPensionPremium && form.bonusPensionPremiumVisible) form.field(Pension).clear();
+    if (form.checks.incomeTaxAuto && !form.isYearEnd()) form.field(IncomeTax).clear();
+}
+
 }  // namespace
 
 void SalaryForm::setAmount(int k, const QString& text) { field(k) = ReformatAmount(text); }
@@ -95,6 +106,7 @@ bool Calculate(SalaryForm& form) {
     form.statusRed = false;
     try {
         FillEmptyWithZero(form);
+        EmptyResults(form);
         form.EmploymentRateText = Ini::EmploymentInsuranceRate();
         CalculatePay(form);
         bool taxed = true;

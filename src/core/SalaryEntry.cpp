@@ -15,6 +15,8 @@
 #include "TextFormats.h"
 #include "TimeCardImport.h"
 
+#include <algorithm>
+
 namespace kestrow {
 
 using namespace SalaryField;
@@ -166,6 +168,7 @@ void ChooseYear(SalaryEntryForm& form) {
     YearText = form.yearText;
     form.monthBoxText.clear();
     form.monthText.clear();
+    form.monthTyping = false;
     form.focus = SalaryFocus::MonthList;
     form.idIndex = -1;
     form.idText.clear();
@@ -175,11 +178,26 @@ void ChooseYear(SalaryEntryForm& form) {
 
 void TypeMonth(SalaryEntryForm& form) {
     form.handedOverMonth.clear();
+    form.monthTyping = true;
+    // The typing waits while a longer month kind begins with the text; otherwise it is done.
+    const QString& text = form.monthBoxText;
+    const QStringList& kinds = SalaryMonthKinds();
+    const bool waits = std::any_of(kinds.cbegin(), kinds.cend(), [&text](const QString& kind) {
+        return kind.size() > text.size() && kind.startsWith(text);
+    });
+    if (waits) form.monthText.clear();
+    else EndMonthTyping(form);
+}
+
+void EndMonthTyping(SalaryEntryForm& form) {
+    if (!form.monthTyping) return;
+    form.monthTyping = false;
     form.monthText = ChosenMonthText(form.monthBoxText, QString());
     if (!form.monthText.isEmpty()) ChooseMonthKind(form);
 }
 
 bool LeaveMonth(SalaryEntryForm& form) {
+    EndMonthTyping(form);
     if (form.monthText.isEmpty()) {
         form.setStatus(QStringLiteral("月を選択して下さい"), true);
         form.focus = SalaryFocus::MonthBox;
@@ -190,6 +208,7 @@ bool LeaveMonth(SalaryEntryForm& form) {
 }
 
 void ChooseMonthKind(SalaryEntryForm& form) {
+    form.monthTyping = false;
     // Only a month kind of the list prepares the window; a text set from outside keeps the controls.
     if (!SalaryMonthKinds().contains(form.monthBoxText)) return;
     FileUtil::ReadScope once;
@@ -319,7 +338,12 @@ void LoadMonth(SalaryEntryForm& form) {
     const int idNumber = IdNumber(id);
     const std::optional<PayRecord> stored = FindStoredPay(YearText, idNumber, month);
     if (stored) {
-        for (int k = 1; k <= PayRecord::ValueCount; ++k) setField(form, k, stored->value(k));
+        // A stored month shows what was stored: the overtime is set without its change handling,
+        // which would work the overtime pay out again from today's wage.
+        for (int k = 1; k <= PayRecord::ValueCount; ++k) {
+            if (k == Overtime) form.field(k) = stored->value(k);
+            else setField(form, k, stored->value(k));
+        }
         found = Found::Stored;
     }
 

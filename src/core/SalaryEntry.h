@@ -30,6 +30,9 @@ struct SalaryEntryForm : SalaryForm {
     // text set from outside, until a month is typed.
     QString monthBoxText;
     QString handedOverMonth;
+    // The typing in the month box is not done: a longer month kind begins with its text ("1" may
+    // become "10" to "12"). Until it is done the text stands for no month.
+    bool monthTyping = false;
     // The month kind whose controls are shown: the one chosen last.
     QString panelMonthKind;
 
@@ -67,11 +70,14 @@ void LoadIdList(SalaryEntryForm& form);
 void ChooseYear(SalaryEntryForm& form);
 void ChooseCategory(SalaryEntryForm& form);
 void ChooseMonthKind(SalaryEntryForm& form);
-// The month box's text was typed: a month kind of the list typed whole is chosen; any other text
-// stands for no month (and is refused by every command as a missing month).
+// The month box's text was typed. The typing is done at once when no longer month kind begins with
+// the text, else on Enter or on leaving the box (EndMonthTyping); then a month kind of the list typed
+// whole is chosen, and any other text stands for no month (refused by every command as a missing
+// month). Until the typing is done nothing is chosen and the focus stays in the box.
 void TypeMonth(SalaryEntryForm& form);
-// Leaving the month box: an empty or typed month outside the list is asked for in red.
-// Answers true when the focus goes back to the month box.
+void EndMonthTyping(SalaryEntryForm& form);
+// Leaving the month box: the typing is done; an empty or typed month outside the list is asked
+// for in red. Answers true when the focus goes back to the month box.
 bool LeaveMonth(SalaryEntryForm& form);
 
 // The ID text changed (typed, chosen, or set from outside): digits only, three select the employee.
@@ -87,8 +93,9 @@ void EnterPreviousMonth(SalaryEntryForm& form);
 // The employee of the ID: the name, then the month.
 void SelectEmployee(SalaryEntryForm& form);
 // The month of the selection: the check states, dependants and wage, the employee's category, the
-// work-day and labour-insurance records, then the stored pay record, else the fixed pay, else the
-// time card; the status line and the focus by what was found.
+// work-day and labour-insurance records, then the stored pay record as it was stored (its overtime
+// pay is not worked out again), else the fixed pay, else the time card; the status line and the
+// focus by what was found.
 void LoadMonth(SalaryEntryForm& form);
 // NEXT: the list entry after the ID shown (the first when none is chosen), or the last-ID note.
 void NextId(SalaryEntryForm& form);

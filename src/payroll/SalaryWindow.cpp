@@ -1,6 +1,7 @@
 #include "SalaryWindow.h"
 
 #include "Codec.h"
+#include "DataTableCalculators.h"  // the hand-off
 #include "FileUtil.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
@@ -502,6 +504,25 @@ void SalaryWindow::SetMonthText(const QString& month) {
     Guarded([this] { OnMonthKindChanged(); });
 }
 
+void SalaryWindow::TakeHandOff(const SalaryHandOff& to) {
+    // The boxes are set without their change handling; the category's list and names are loaded
+    // here, since loading the month loads them only for an employee of another category.
+    const auto setBox = [](QComboBox* box, const QString& text) {
+        const QSignalBlocker quiet(box);
+        const int index = box->findText(text);
+        box->setCurrentIndex(index);
+        if (index < 0) box->setEditText(text);
+    };
+    setBox(categoryBox_, to.category);
+    setBox(yearBox_, to.year);
+    LoadIdList();
+    // The month kind's controls, with the ID box empty so that nothing is loaded before the ID is in.
+    setBox(idBox_, QString());
+    SetMonthText(to.month);
+    setBox(idBox_, to.id);
+    OnIdChanged();
+}
+
 bool SalaryWindow::FormActivate() {
     // The opening's settings reads end with the first activation.
     const std::unique_ptr<UnreadableIniGivesDefaults> opening = std::move(openingDefaults_);
@@ -524,7 +545,7 @@ void SalaryWindow::ToForm() {
     form_.yearBoxText = yearBox_->currentText();
     form_.yearText = ChosenYear();
     form_.monthBoxText = monthBox_->currentText();
-    form_.monthText = ChosenMonthText(form_.monthBoxText, form_.handedOverMonth);
+    form_.monthText = form_.monthTyping ? QString() : ChosenMonthText(form_.monthBoxText, form_.handedOverMonth);
     form_.categoryText = categoryBox_->currentText();
     form_.idText = idBox_->currentText();
     form_.idList.clear();
@@ -774,12 +795,11 @@ void SalaryWindow::ClearAmounts() { RunEntry([](SalaryEntryForm& form) { kestrow
 void SalaryWindow::NextId() { RunEntry([](SalaryEntryForm& form) { kestrow::NextId(form); }); }
 
 void SalaryWindow::OnMonthExit() {
-    ToForm();
-    // The focus goes back to the month box (while it is on its way to another control, which
-    // therefore neither gets it nor runs its leaving).
-    bouncing_ = LeaveMonth(form_);
-    FromForm(true);
-    bouncing_ = false;
+    // The typing is done: a month typed is chosen, and the focus goes where choosing sends it; or the
+    // focus goes back to the month box. Either way it is taken while it is on its way to another
+    // control, which therefore neither gets it nor runs its leaving.
+    const auto done = qScopeGuard([this] { bouncing_ = false; });
+    RunEntry([this](SalaryEntryForm& form) { bouncing_ = LeaveMonth(form); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -944,6 +964,12 @@ bool SalaryWindow::KeyPressed(QWidget* w, int key) {
     const bool yearEnd = IsYearEnd();
     auto field = [this](int k) { return Field(k); };
 
+    if (w == monthBox_) {
+        // Enter ends the typing of a month that a longer month kind begins with ("1").
+        if (!enter || !form_.monthTyping) return false;
+        Guarded([this] { RunEntry(EndMonthTyping); });
+        return true;
+    }
     if (w == idBox_) {
         if (!enter) return false;
         if (!IdText().isEmpty()) Focus(IsBonusMonth() ? field(BasicPay) : field(Overtime));

@@ -34,6 +34,7 @@ namespace kestrow {
 
 class PanelButton;
 class ShadowLabel;
+struct SalaryHandOff;
 
 class SalaryWindow : public WorkingWindow {
     Q_OBJECT
@@ -47,6 +48,10 @@ public:
     void ApplyFieldFont() override;
     // Sets the month box to the text and prepares the window for that month kind.
     void SetMonthText(const QString& month) override;
+    // The data table's hand-off: the category with its ID list, item names and display name as
+    // choosing it loads them, the year, the month kind as SetMonthText, then the ID, whose month is
+    // loaded.
+    void TakeHandOff(const SalaryHandOff& to);
 
     // At every activation (and after the settings were stored): the ID list, the employment-insurance
     // rate, the controls of the month kind chosen last and the save button's hint.

@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSignalBlocker>
 
 namespace kestrow {
 
@@ -26,14 +25,6 @@ namespace {
 CellRange Selected(const DataGrid* grid) {
     const QRect r = grid->SelectionRect();
     return {r.left(), r.top(), r.right(), r.bottom()};
-}
-
-// Sets a box's text without running its change handling.
-void SetBoxText(QComboBox* box, const QString& text) {
-    const QSignalBlocker quiet(box);
-    const int index = box->findText(text);
-    box->setCurrentIndex(index);
-    if (index < 0 && box->isEditable()) box->setEditText(text);
 }
 
 }  // namespace
@@ -99,14 +90,7 @@ void DataTableWindow::ReenterSalary() {
     main->OpenSalaryEntry();
     auto* salary = qobject_cast<SalaryWindow*>(main->WindowOf(WorkingKind::SalaryEntry));
     if (!opens || !salary) return;
-    const SalaryHandOff& to = *handOff.target;
-    SetBoxText(salary->CategoryBox(), to.category);
-    SetBoxText(salary->YearBox(), to.year);
-    // The month kind's panels, with the ID box empty so that nothing is loaded before the ID is in.
-    SetBoxText(salary->IdBox(), QString());
-    salary->SetMonthText(to.month);
-    SetBoxText(salary->IdBox(), to.id);
-    salary->OnIdChanged();
+    salary->TakeHandOff(*handOff.target);
 }
 
 }  // namespace kestrow

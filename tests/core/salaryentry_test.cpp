@@ -270,6 +270,31 @@ TEST_F(SalaryEntryTest, ATypedMonthOutsideTheListIsNoMonth) {
     EXPECT_TRUE(ChosenMonthText(u("固定給"), QString()).isEmpty());
 }
 
+TEST_F(SalaryEntryTest, AMonthThatALongerOneBeginsWithWaitsForTheTypingToBeDone) {
+    SalaryEntryForm f = opened("4");
+    typeId(f, "001");
+    f.focus = SalaryFocus::None;
+    f.monthBoxText = u("1");
+    TypeMonth(f);
+    EXPECT_TRUE(f.monthText.isEmpty());
+    EXPECT_EQ(f.panelMonthKind, u("4"));
+    EXPECT_EQ(f.field(BasicPay), u("200,000"));
+    EXPECT_EQ(f.focus, SalaryFocus::None);
+    // Leaving the box ends the typing: January is chosen as from the list.
+    EXPECT_FALSE(LeaveMonth(f));
+    EXPECT_EQ(f.monthText, u("1"));
+    EXPECT_EQ(f.panelMonthKind, u("1"));
+    EXPECT_TRUE(f.field(BasicPay).isEmpty());
+    EXPECT_EQ(f.focus, SalaryFocus::IdBox);
+    // A second key that completes a month kind chooses it at once.
+    f.monthBoxText = u("1");
+    TypeMonth(f);
+    f.monthBoxText = u("12");
+    TypeMonth(f);
+    EXPECT_EQ(f.panelMonthKind, u("12"));
+    EXPECT_EQ(f.statusText, u("給与入力"));
+}
+
 TEST_F(SalaryEntryTest, NextGoesOnThroughTheList) {
     const struct {
         const char* from;

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "DataTableCalculators.h"
 #include "FileUtil.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -21,9 +22,11 @@
 #include "PanelButton.h"
 #include "PayrollFiles.h"
 #include "RecordFile.h"
+#include "SalaryCalculation.h"
 #include "SalaryWindow.h"
 #include "ScriptedMessages.h"
 #include "SettingKeys.h"
+#include "Settings.h"
 #include "SettingsForm.h"
 #include "TestFolder.h"
 #include "TextFormats.h"
@@ -229,6 +232,8 @@ private slots:
     void previousMonthAskedOnce();
     void unreadableIniGivesDefaults();
     void fixedPayPanelNamesEmployeeShown();
+    void typedMonthCountsWhenTypingIsDone();
+    void handOffLoadsItsCategory();
 };
 
 void SalaryWindowTest::openingState() {
@@ -374,9 +379,9 @@ void SalaryWindowTest::loadStoredMonth() {
     QCOMPARE(f.text(NetPay), U("198,400"));
     QCOMPARE(f.text(HourlyWage), U("1000"));
     QCOMPARE(f.text(Dependants), U("1"));
-    // Setting the overtime field runs its handler: 1:30 at 1,000 yen an hour.
+    // What was stored, not the overtime pay worked out again (1:30 at today's 1,000 yen is 1,500).
     QCOMPARE(f.text(Overtime), U("1:30"));
-    QCOMPARE(f.text(OvertimePay), U("1,500"));
+    QCOMPARE(f.text(OvertimePay), U("1,400"));
     QCOMPARE(f.focused(), static_cast<QWidget*>(w->Field(BasicPay)));
     QVERIFY(!w->FixedPayPanel()->isVisible());
     QVERIFY(!w->saveButton->isEnabled());
@@ -400,6 +405,19 @@ void SalaryWindowTest::loadStoredMonth() {
     QCOMPARE(f.text(DaysWorked), U("20"));
     QCOMPARE(f.text(PaidLeaveYear), U("4.5"));
     QCOMPARE(w->PaidLeaveLabel()->text(), U("先月累計"));
+    QCOMPARE(f.text(OvertimePay), U("1,400"));
+
+    // Calculated and saved again, the month keeps its overtime pay; the user's own ticking of the
+    // box works it out.
+    w->Calculate();
+    w->SaveMonth();
+    settle();
+    QCOMPARE(f.payRecords().at(0).value(OvertimePay), U("1,400"));
+    QCOMPARE(f.payRecords().at(0).value(PayTotal), U("201,400"));
+    QTest::mouseClick(w->overtimeAutoBox, Qt::LeftButton);
+    QTest::mouseClick(w->overtimeAutoBox, Qt::LeftButton);
+    QVERIFY(w->overtimeAutoBox->isChecked());
+    QCOMPARE(f.text(OvertimePay), U("1,500"));
 }
 
 void SalaryWindowTest::newMonthFromFixedPay() {
@@ -513,6 +531,20 @@ void SalaryWindowTest::bonusPreviousMonthAndRate() {
     QCOMPARE(f.text(PayTotal), U("500,000"));
     QVERIFY(!f.text(IncomeTax).isEmpty());
     QVERIFY(!f.text(NetPay).isEmpty());
+
+    // Without a rate the calculation stops: what it worked out is shown, and nothing of the
+    // calculation before.
+    const QString rateText = f.text(BonusRate);
+    w->Field(BonusRate)->clear();
+    w->Calculate();
+    settle();
+    QVERIFY(f.messages.saw(BonusRateMissingText));
+    QCOMPARE(f.text(PayTotal), U("500,000"));
+    QVERIFY(!f.text(TaxableAmount).isEmpty());
+    QVERIFY(f.text(IncomeTax).isEmpty());
+    QVERIFY(f.text(DeductionTotal).isEmpty());
+    QVERIFY(f.text(NetPay).isEmpty());
+    w->Field(BonusRate)->setText(rateText);
 
     // Another bonus kind with a previous month chosen: the box and both fields are emptied before
     // the month is loaded, so nothing is asked only to be thrown away.
@@ -1073,6 +1105,100 @@ void SalaryWindowTest::fixedPayPanelNamesEmployeeShown() {
     f.typeId("003");
     QVERIFY(w->FixedPayPanel()->isVisible());
     QCOMPARE(w->FixedPayPanel()->text(), U("ID : 003 固定給未登録"));
+}
+
+void SalaryWindowTest::typedMonthCountsWhenTypingIsDone() {
+    Fixture f(Staff);
+    QByteArray pay;
+    for (const char* month : {"1", "5", "10", "12"})
+        pay += payRecord("1", 1, "2026", month, {{1, U(month) + U(",000")}, {25, U(month) + U(",000")}});
+    f.folder.write(QStringLiteral("2026_Pay.Dat"), pay);
+    f.open();
+    SalaryWindow* w = f.w;
+    // After "1" the typing waits, the focus in the box; it is done with the second key, with Enter
+    // or on leaving the box, and the month is chosen as from the list.
+    const struct {
+        const char* rest;
+        Qt::Key end;
+        const char* month;
+    } cases[] = {{"2", Qt::Key_unknown, "12"}, {"0", Qt::Key_unknown, "10"}, {"", Qt::Key_Return, "1"},
+                 {"", Qt::Key_Tab, "1"}};
+    for (const auto& c : cases) {
+        const QString month = U(c.month);
+        f.chooseMonth(U("5"));
+        f.typeId("001");
+        QCOMPARE(f.text(BasicPay), U("5,000"));
+        w->MonthBox()->setFocus();
+        settle();
+        w->MonthBox()->lineEdit()->selectAll();
+        QTest::keyClicks(w->MonthBox(), QStringLiteral("1"));
+        settle();
+        QCOMPARE(f.focused(), static_cast<QWidget*>(w->MonthBox()));
+        QCOMPARE(w->MonthBox()->currentText(), U("1"));
+        QCOMPARE(f.text(BasicPay), U("5,000"));  // nothing chosen yet
+        if (*c.rest) {
+            QTest::keyClicks(w->MonthBox(), U(c.rest));
+        } else {
+            // Until then the text stands for no month: May's figures are not saved as January.
+            w->SaveMonth();
+            settle();
+            QCOMPARE(w->StatusText(), U("月を選択して下さい"));
+            QCOMPARE(f.payRecords().at(0).value(BasicPay), U("1,000"));
+            QCOMPARE(f.focused(), static_cast<QWidget*>(w->MonthBox()));
+            QTest::keyClick(w->MonthBox(), c.end);
+        }
+        settle();
+        QCOMPARE(w->MonthBox()->currentText(), month);
+        QCOMPARE(w->StatusText(), U("ID  :  001  ") + month + U("月  登録済み"));
+        QCOMPARE(f.text(BasicPay), month + U(",000"));
+        QCOMPARE(w->IdBox()->currentText(), U("001"));
+        QCOMPARE(f.focused(), static_cast<QWidget*>(w->IdBox()));
+    }
+    // December typed, changed and saved is filed under December.
+    w->MonthBox()->setFocus();
+    settle();
+    w->MonthBox()->lineEdit()->selectAll();
+    QTest::keyClicks(w->MonthBox(), QStringLiteral("12"));
+    settle();
+    f.type(BasicPay, "12345");
+    w->Calculate();
+    w->SaveMonth();
+    settle();
+    QCOMPARE(w->StatusText(), U("ID : 001 登録完了"));
+    const QList<PayRecord> records = f.payRecords();
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records.at(3).month.text(), U("12"));
+    QCOMPARE(records.at(3).value(BasicPay), U("12,345"));
+    QCOMPARE(records.at(0).value(BasicPay), U("1,000"));
+}
+
+void SalaryWindowTest::handOffLoadsItsCategory() {
+    Fixture f(Staff);
+    CategoryKey = U("区分2");
+    LoadItemNames();
+    ItemNames[2] = U("営業手当");  // pay item 3 of category 2
+    WriteItemNames();
+    f.open();
+    SalaryWindow* w = f.w;
+    auto* item3 = w->findChild<QLabel*>(QStringLiteral("payLabel3"));
+    f.typeId("010");  // the window follows the employee to category 2
+    QCOMPARE(w->CategoryBox()->currentText(), U("2"));
+    QCOMPARE(item3->text(), U("営業手当"));
+
+    // Handed category 1: its list, item names and display name, as choosing it.
+    w->TakeHandOff({U("1"), U("2026"), U("4"), U("002")});
+    settle();
+    QCOMPARE(w->CategoryBox()->currentText(), U("1"));
+    QCOMPARE(w->IdBox()->currentText(), U("002"));
+    QCOMPARE(f.text(EmployeeName), U("鈴木花子"));
+    QCOMPARE(f.text(CategoryName), U("区分1"));
+    QCOMPARE(item3->text(), U("家族手当"));
+    QStringList ids;
+    for (int i = 0; i < w->IdBox()->count(); ++i) ids << w->IdBox()->itemText(i);
+    QCOMPARE(ids, QStringList({U("001"), U("002"), U("003")}));
+    w->NextId();
+    settle();
+    QCOMPARE(w->IdBox()->currentText(), U("003"));
 }
 
 QTEST_MAIN(SalaryWindowTest)
