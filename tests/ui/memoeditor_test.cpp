@@ -16,6 +16,7 @@
 #include "FileUtil.h"
 #include "CodePageTextEdit.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MemoEditor.h"
 #include "MessageBoxes.h"
@@ -85,6 +86,7 @@ private slots:
     void lineBreaksTypedOrPastedIntoACellBecomeBlanks();
     void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees_data();
     void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees();
+    void aStoredHeightNeverHidesTheButtons();
 };
 
 void MemoEditorTest::opensOnceFromTheMainWindow() {
@@ -491,6 +493,19 @@ void MemoEditorTest::aListNotReadWholeIsSavedOnlyWhenTheUserAgrees() {
     f.messages.shown.clear();
     f.button(list.get(), "saveButton")->clicked();
     QCOMPARE(f.messages.texts(), QStringList{U("保存しました")});
+}
+
+// A stored height too small for the row of buttons opens tall enough to show them and the editor.
+void MemoEditorTest::aStoredHeightNeverHidesTheButtons() {
+    Fixture f;
+    ScreenScale = 1.0;
+    WriteIniInteger(QStringLiteral("Memo"), QStringLiteral("Height"), 4);
+    MemoEditor* memo = MemoEditor::Open();
+    QVERIFY(QTest::qWaitForWindowExposed(memo));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(memo, &checked), QStringList());
+    QVERIFY(checked > 5);
+    QVERIFY(memo->Editor()->height() >= memo->Editor()->minimumSizeHint().height());
 }
 
 QTEST_MAIN(MemoEditorTest)
