@@ -58,6 +58,8 @@ public:
     }
 };
 
+QString MaxRowsText() { return FormatThousands(MaxListRows); }
+
 }  // namespace
 
 void ListGrid::CommitOpenEditor() {
@@ -118,7 +120,13 @@ ListDialog::ListDialog(QWidget* owner, const QString& saveHint, const char* hand
 void ListDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    Guarded([&] { SetRows(LoadRows()); });
+    whole_ = false;
+    bool cut = false;
+    if (!Guarded([&] { SetRows(LoadRows(&cut)); })) return;
+    whole_ = !cut;
+    if (cut)
+        ShowInformation(FileName() + U(" は %1 行を超えています").arg(MaxRowsText()) + QStringLiteral("\r\n") +
+                        U("初めの %1 行だけを読み込みました").arg(MaxRowsText()));
 }
 
 ListRows ListDialog::Rows() const {
@@ -190,7 +198,12 @@ void ListDialog::Apply(ListRows rows) {
 
 void ListDialog::SaveCommand() {
     grid_->CommitOpenEditor();
+    const QString crlf = QStringLiteral("\r\n");
+    if (!whole_ && !ConfirmOkCancel(FileName() + U(" には読み込んでいない行があります") + crlf +
+                                    U("保存すると、その行は失われます") + crlf + U("保存してもよろしいですか？")))
+        return;
     SaveRows(Rows());
+    whole_ = true;
     ShowInformation(U("保存しました"));
 }
 
@@ -225,7 +238,10 @@ void ListDialog::PasteCell() {
 void ListDialog::AddRow() {
     grid_->CommitOpenEditor();
     ListRows rows = Rows();
-    AddListRow(rows);
+    if (!AddListRow(rows)) {
+        ShowInformation(U("行数は %1 行までです").arg(MaxRowsText()));
+        return;
+    }
     Apply(rows);
 }
 

@@ -43,8 +43,10 @@ public:
 
 protected:
     ListDialog(QWidget* owner, const QString& saveHint, const char* handOverName);
-    virtual ListRows LoadRows() = 0;
+    // The file's rows; `cut` tells whether the file holds more than MaxListRows.
+    virtual ListRows LoadRows(bool* cut) = 0;
     virtual void SaveRows(const ListRows& rows) = 0;
+    virtual QString FileName() const = 0;
     void showEvent(QShowEvent* event) override;
 
     ListGrid* grid_ = nullptr;
@@ -54,6 +56,9 @@ private:
     QModelIndex TopLeft() const;
 
     QMenu* popup_ = nullptr;
+    // False while the grid does not hold all of the file (the file was cut or could not be read):
+    // saving would then lose what the grid lacks, and asks first.
+    bool whole_ = true;
 };
 
 }  // namespace kestrow

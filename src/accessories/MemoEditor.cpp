@@ -373,7 +373,9 @@ void MemoEditor::showEvent(QShowEvent* event) {
     Guarded([&] {
         const int minimum = MinimumWidth();
         setMinimumWidth(minimum);
-        resize(qMax(Ini::MemoWidth(minimum), minimum), Ini::MemoHeight(Trunc(320 * ScreenScale)));
+        // A stored height never hides the row of buttons or the editor below it.
+        const int lowest = Trunc(32 * ScreenScale) + editor_->minimumSizeHint().height();
+        resize(qMax(Ini::MemoWidth(minimum), minimum), qMax(Ini::MemoHeight(Trunc(320 * ScreenScale)), lowest));
     });
     if (!placed_) {
         placed_ = true;

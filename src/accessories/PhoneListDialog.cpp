@@ -23,7 +23,9 @@ PhoneListDialog::PhoneListDialog(QWidget* owner) : ListDialog(owner, QString::fr
     grid_->installEventFilter(this);
 }
 
-ListRows PhoneListDialog::LoadRows() { return PhoneList::Load(); }
+ListRows PhoneListDialog::LoadRows(bool* cut) { return PhoneList::Load(PhoneListFileName, cut); }
+
+QString PhoneListDialog::FileName() const { return PhoneListFileName; }
 
 void PhoneListDialog::SaveRows(const ListRows& rows) { PhoneList::Save(rows); }
 

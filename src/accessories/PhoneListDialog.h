@@ -10,7 +10,8 @@ public:
     explicit PhoneListDialog(QWidget* owner);
 
 protected:
-    ListRows LoadRows() override;
+    ListRows LoadRows(bool* cut) override;
+    QString FileName() const override;
     void SaveRows(const ListRows& rows) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

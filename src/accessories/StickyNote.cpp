@@ -136,7 +136,10 @@ StickyNote::StickyNote(QWidget* owner)
         QPalette palette = memo_->palette();
         palette.setColor(QPalette::Text, ColorOfValue(Ini::HusenFontColor()));
         memo_->setPalette(palette);
-        resize(Ini::HusenWidth(Trunc(258 * s)), Ini::HusenHeight(Trunc(70 * s)));
+        // A stored size never hides the text field (a note without a frame could not be found again).
+        const int rim = qMax(3, Trunc(4 * s));
+        const QSize lowest = memo_->minimumSizeHint() + QSize(2 * rim, 2 * rim);
+        resize(QSize(Ini::HusenWidth(Trunc(258 * s)), Ini::HusenHeight(Trunc(70 * s))).expandedTo(lowest));
     });
     outline_.SetBounds(QRect(0, 0, width(), height()));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

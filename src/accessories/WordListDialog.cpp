@@ -15,7 +15,9 @@ WordListDialog::WordListDialog(QWidget* owner) : ListDialog(owner, QString::from
     SetRows(WordList::Empty());
 }
 
-ListRows WordListDialog::LoadRows() { return WordList::Load(); }
+ListRows WordListDialog::LoadRows(bool* cut) { return WordList::Load(WordListFileName, cut); }
+
+QString WordListDialog::FileName() const { return WordListFileName; }
 
 void WordListDialog::SaveRows(const ListRows& rows) { WordList::Save(rows); }
 

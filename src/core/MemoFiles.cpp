@@ -38,10 +38,11 @@ QString NameOfId(const QString& idText) { return LookupEmployeeName(idText); }
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-QStringList SplitLines(const QString& text) {
+QStringList SplitLines(const QString& text, qsizetype maxLines) {
     QStringList lines;
     QString line;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (lines.size() == maxLines) return lines;
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines.append(line);

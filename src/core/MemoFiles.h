@@ -125,8 +125,9 @@ QString MonthMemoPath(const QString& yearText, const QString& monthText);
 QString TwoDigitMonth(const QString& monthText);
 
 // Lines of a text as the editor and the list files count them: CR LF, LF or CR end a line, and a
-// line end at the very end does not begin another line. A NUL character is read as a blank.
-QStringList SplitLines(const QString& text);
+// line end at the very end does not begin another line. A NUL character is read as a blank. With
+// `maxLines` at 0 or more, the reading stops after that many lines.
+QStringList SplitLines(const QString& text, qsizetype maxLines = -1);
 // The lines, each followed by CR LF, in code page 932.
 QByteArray JoinLines(const QStringList& lines);
 

@@ -36,6 +36,19 @@ QString PrintPageRecord::text(int column, int row) const {
 
 namespace PageFile {
 
+namespace {
+
+// The file's whole records, read within the file's own bound.
+QByteArray ReadRecords(const QString& path) {
+    const QString file = FileUtil::resolvePath(path);
+    constexpr qint64 maxBytes = qint64(MaxPages) * PrintPageRecord::Size;
+    if (FileUtil::sizeOf(file) > maxBytes)
+        throw IoError(QStringLiteral("%1 を読み込めません（%2 ページを超えています）").arg(QDir::toNativeSeparators(file)).arg(MaxPages));
+    return RecordFile::readWholeRecords(file, PrintPageRecord::Size);
+}
+
+}  // namespace
+
 QString Path() { return FileUtil::resolve(DataDir, FileName); }
 
 int PageCount(int columnCount, int perPage) {
@@ -49,6 +62,11 @@ int Save(DataTableModel& grid, int perPage, const QString& path) {
     const int columns = grid.ColCount();
     const int rows = std::min(grid.RowCount(), PrintPageRecord::Rows);
     const int pages = PageCount(columns, k);
+    if (pages > MaxPages)
+        throw KestrowError(QStringLiteral("表が %1 ページを超えるため、ページに分けられません（１ページ %2 列で %3 ページ）")
+                               .arg(MaxPages)
+                               .arg(k)
+                               .arg(pages));
     QByteArray content;
     content.reserve(qsizetype(pages) * PrintPageRecord::Size);
     for (int p = 1; p <= pages; ++p) {
@@ -69,8 +87,11 @@ int Save(DataTableModel& grid, int perPage, const QString& path) {
 bool Restore(DataTableModel& grid, int perPage, const QString& path) {
     if (!QFile::exists(path)) return false;
     const int k = std::clamp(perPage, 1, PrintPageRecord::Columns);
-    const QList<PrintPageRecord> records = RecordFile::readAll<PrintPageRecord>(path);
-    const int n = static_cast<int>(records.size());
+    const QByteArray bytes = ReadRecords(path);
+    const int n = static_cast<int>(bytes.size() / PrintPageRecord::Size);
+    QList<PrintPageRecord> records;
+    records.reserve(n);
+    for (qsizetype at = 0; at < bytes.size(); at += PrintPageRecord::Size) records.append(PrintPageRecord::unpack(bytes.constData() + at));
     const int rows = std::min(grid.RowCount(), PrintPageRecord::Rows);
     {
         DataTableModel::Batch batch(grid);
@@ -92,11 +113,14 @@ bool Restore(DataTableModel& grid, int perPage, const QString& path) {
 }
 
 int RecordCount(const QString& path) {
-    return static_cast<int>(RecordFile::readWholeRecords(path, PrintPageRecord::Size).size() / PrintPageRecord::Size);
+    return static_cast<int>(ReadRecords(path).size() / PrintPageRecord::Size);
 }
 
 std::optional<PrintPageRecord> ReadPage(const QString& path, int page) {
-    return RecordFile::findFirst<PrintPageRecord>(path, [page](const PrintPageRecord& r) { return r.page == page; });
+    const QByteArray bytes = ReadRecords(path);
+    for (qsizetype at = 0; at < bytes.size(); at += PrintPageRecord::Size)
+        if (RecordBytes::readInt32(bytes.constData() + at, 0) == page) return PrintPageRecord::unpack(bytes.constData() + at);
+    return std::nullopt;
 }
 
 }  // namespace PageFile

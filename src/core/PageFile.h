@@ -39,6 +39,11 @@ namespace PageFile {
 
 inline const QString FileName = QStringLiteral("Print.Dat");
 
+// The most pages the file holds: a table of every employee (IDs 001 to 999) with its subtotal and
+// total columns at one column a page stays below it. A file of more records (7,245,824 bytes) is
+// refused unread, and a table that would need more pages is not written.
+inline constexpr int MaxPages = 1024;
+
 // The page file of the data folder (DataDir), found without regard to case.
 QString Path();
 
@@ -48,15 +53,18 @@ int PageCount(int columnCount, int perPage);
 // Writes the grid's data columns as pages of `perPage` columns (1 to 17) into a new file at `path`,
 // replacing an existing one, then cuts the grid to perPage + 1 columns (page 1). Gives the page
 // count. Throws IoError when the file cannot be written, EncodingError for a cell text that code
-// page 932 cannot hold (the grid is then unchanged).
+// page 932 cannot hold, KestrowError when the table needs more than MaxPages pages (the grid is
+// then unchanged).
 int Save(DataTableModel& grid, int perPage, const QString& path);
 
 // Puts the pages of the file back into the grid (columns 1 on, rows 0 to the grid's last row), erases
 // the file and drops the trailing columns without a heading. A page number outside 1 to the file's
 // record count is taken as the nearest of them. False, and nothing changes, when there is no file.
+// Throws IoError, and nothing changes, when the file holds more than MaxPages records.
 bool Restore(DataTableModel& grid, int perPage, const QString& path);
 
-// The number of whole records of the file; 0 when it does not exist.
+// The number of whole records of the file; 0 when it does not exist. This and ReadPage throw
+// IoError for a file of more than MaxPages records.
 int RecordCount(const QString& path);
 
 // The first record of the file whose page number is `page`; none when there is none or no file.

@@ -64,9 +64,14 @@ QStringList PhoneList::SplitCommaText(const QString& line) {
     return fields;
 }
 
-ListRows PhoneList::FromContent(const QByteArray& content) {
+ListRows PhoneList::FromContent(const QByteArray& content, bool* cut) {
+    // The heading line and the entry lines.
+    QStringList lines = SplitLines(Codec::decode(content), MaxListRows + 2);
+    if (cut) *cut = lines.size() > MaxListRows + 1;
+    lines.resize(qMin<qsizetype>(lines.size(), MaxListRows + 1));
     ListRows rows;
-    for (const QString& line : SplitLines(Codec::decode(content))) {
+    rows.reserve(lines.size());
+    for (const QString& line : std::as_const(lines)) {
         QStringList fields = SplitCommaText(line).mid(0, 3);
         while (fields.size() < 3) fields.append(QString());
         fields[0] = withoutExportMark(fields.at(0));
@@ -85,10 +90,11 @@ QByteArray PhoneList::Content(const ListRows& rows) {
     return CsvFileContent(lines);
 }
 
-ListRows PhoneList::Load(const QString& path) {
+ListRows PhoneList::Load(const QString& path, bool* cut) {
+    if (cut) *cut = false;
     const QString resolved = FileUtil::resolvePath(path);
     if (!QFileInfo::exists(resolved)) return Empty();
-    return FromContent(FileUtil::readAll(resolved, FileUtil::MaxTextFileBytes));
+    return FromContent(FileUtil::readAll(resolved, FileUtil::MaxTextFileBytes), cut);
 }
 
 void PhoneList::Save(const ListRows& rows, const QString& path) {

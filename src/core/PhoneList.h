@@ -20,12 +20,14 @@ public:
     // The rows of the file's content: the first three fields of each line (fewer are filled with
     // empty cells); a leading "'" that the export put before a name or telephone text holding ":"
     // is taken off again. An empty content gives the empty headings and one empty row. A NUL byte
-    // is read as a blank.
-    static ListRows FromContent(const QByteArray& content);
+    // is read as a blank. At most MaxListRows rows below the heading row are read; `cut`, when
+    // given, tells whether the content holds more lines.
+    static ListRows FromContent(const QByteArray& content, bool* cut = nullptr);
     // Every row from the heading row as one CSV line ending with CR LF, in code page 932; a line
     // break in a cell is written as a blank, so every row stays one line.
     static QByteArray Content(const ListRows& rows);
-    static ListRows Load(const QString& path = PhoneListFileName);
+    // The file's rows; the empty list when the file does not exist. `cut` as for FromContent.
+    static ListRows Load(const QString& path = PhoneListFileName, bool* cut = nullptr);
     // Writes the whole file; throws IoError on failure, leaving the old file whole.
     static void Save(const ListRows& rows, const QString& path = PhoneListFileName);
 };

@@ -35,9 +35,13 @@ ListRows WordList::Empty() {
     return rows;
 }
 
-ListRows WordList::FromContent(const QByteArray& content) {
+ListRows WordList::FromContent(const QByteArray& content, bool* cut) {
+    QStringList lines = SplitLines(Codec::decode(content), MaxListRows + 1);
+    if (cut) *cut = lines.size() > MaxListRows;
+    lines.resize(qMin<qsizetype>(lines.size(), MaxListRows));
     ListRows rows{{QStringLiteral("Words")}};
-    for (const QString& line : SplitLines(Codec::decode(content))) rows.append({line});
+    rows.reserve(lines.size() + 1);
+    for (const QString& line : std::as_const(lines)) rows.append({line});
     if (rows.size() < 2) rows.append({QString()});
     return rows;
 }
@@ -48,17 +52,22 @@ QByteArray WordList::Content(const ListRows& rows) {
     return JoinLines(lines);
 }
 
-ListRows WordList::Load(const QString& path) {
+ListRows WordList::Load(const QString& path, bool* cut) {
+    if (cut) *cut = false;
     const QString resolved = FileUtil::resolvePath(path);
     if (!QFileInfo::exists(resolved)) return Empty();
-    return FromContent(FileUtil::readAll(resolved, FileUtil::MaxTextFileBytes));
+    return FromContent(FileUtil::readAll(resolved, FileUtil::MaxTextFileBytes), cut);
 }
 
 void WordList::Save(const ListRows& rows, const QString& path) {
     FileUtil::writeAtomic(FileUtil::resolvePath(path), Content(rows));
 }
 
-void AddListRow(ListRows& rows) { rows.append(QStringList(columnsOf(rows), QString())); }
+bool AddListRow(ListRows& rows) {
+    if (rows.size() > MaxListRows) return false;
+    rows.append(QStringList(columnsOf(rows), QString()));
+    return true;
+}
 
 void DeleteListRow(ListRows& rows, int row) {
     if (row < 1 || row >= rows.size()) return;

@@ -44,6 +44,18 @@ QStringList DriveRoots() {
     return roots;
 }
 
+// The least width of a list of names that shows an 8.3 name whole, as wide as the widest letters
+// make it, with its icon, its frame and a vertical scroll bar.
+int ShortNameListWidth(QAbstractItemView* view, int indentation) {
+    view->ensurePolished();
+    const QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    const int text = view->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW.WWW"));
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    return indentation + icon + text + 6 * margin + 2 * view->frameWidth() + scrollBar;
+}
+
 }  // namespace
 
 FolderChooserDialog::FolderChooserDialog(QWidget* parent) : QDialog(parent) {
@@ -79,6 +91,9 @@ FolderChooserDialog::FolderChooserDialog(QWidget* parent) : QDialog(parent) {
     leftColumn->setContentsMargins(0, 0, 0, 0);
     driveBox_ = new QComboBox(left);
     driveBox_->setObjectName(QStringLiteral("driveBox"));
+    // A long mount path does not widen the folder side (which would squeeze the file list).
+    driveBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    driveBox_->setMinimumContentsLength(12);
     driveBox_->addItems(DriveRoots());
     leftColumn->addWidget(driveBox_);
     folderModel_ = new QFileSystemModel(this);
@@ -101,6 +116,10 @@ FolderChooserDialog::FolderChooserDialog(QWidget* parent) : QDialog(parent) {
     fileList_->setModel(fileModel_);
     splitter_->addWidget(left);
     splitter_->addWidget(fileList_);
+    // Both sides stay wide enough for an 8.3 name, whatever the splitter is moved to.
+    splitter_->setChildrenCollapsible(false);
+    folderTree_->setMinimumWidth(ShortNameListWidth(folderTree_, folderTree_->indentation()));
+    fileList_->setMinimumWidth(ShortNameListWidth(fileList_, 0));
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     column->addWidget(splitter_, 1);

@@ -546,6 +546,10 @@ void DataTableWindow::showEvent(QShowEvent* event) {
     WorkingWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
+    // A stored height can be too small for the panel (the height that tiling gave, say): the window
+    // opens tall enough to show every control of the panel.
+    const int needed = std::max(minimumSizeHint().height(), panelContents_->sizeHint().height());
+    if (height() < needed) SubWindow()->resize(SubWindow()->width(), SubWindow()->height() + needed - height());
     Guarded([this] {
         model_.FindSpecialRows();
         ShowMonthView();

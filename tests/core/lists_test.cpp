@@ -1,5 +1,6 @@
 #include "Codec.h"
 #include "Errors.h"
+#include "FileUtil.h"
 #include "FullDisk.h"
 #include "PhoneList.h"
 #include "TestFolder.h"
@@ -173,4 +174,46 @@ TEST(ListRows, RowCommands) {
     phone.resize(2);
     DeleteListRow(phone, 1);
     EXPECT_EQ(phone.at(1), QStringList(3, QString()));
+}
+
+// A list holds at most MaxListRows entry rows: a file is read up to them and says when it holds
+// more (a file of nothing but line breaks included), and no row is added beyond them.
+TEST_F(ListFixture, ListsHoldAtMostTheirRowBound) {
+    const auto lines = [](int n, const char* line) {
+        QByteArray content;
+        for (int i = 0; i < n; ++i) content += QByteArray(line) + "\r\n";
+        return content;
+    };
+    const QByteArray breaks(FileUtil::MaxTextFileBytes - 64, '\n');  // 4 MiB of empty lines
+    const struct Case {
+        const char* name;
+        QByteArray words;  // the word list's file; the phone list's holds a heading line first
+        int rows;          // entry rows read
+        bool cut;
+    } cases[] = {
+        {"at the bound", lines(MaxListRows, "a"), MaxListRows, false},
+        {"one line more", lines(MaxListRows + 1, "a"), MaxListRows, true},
+        {"line breaks only", breaks, MaxListRows, true},
+        {"a few", lines(3, "a"), 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(QStringLiteral("Words.txt"), c.words);
+        folder.write(QStringLiteral("Phone.csv"), "\"Name\",\"Tel\",\"x\"\r\n" + c.words);
+        bool wordsCut = !c.cut, phonesCut = !c.cut;
+        const ListRows words = WordList::Load(WordListFileName, &wordsCut);
+        const ListRows phones = PhoneList::Load(PhoneListFileName, &phonesCut);
+        EXPECT_EQ(words.size(), c.rows + 1);
+        EXPECT_EQ(phones.size(), c.rows + 1);
+        EXPECT_EQ(wordsCut, c.cut);
+        EXPECT_EQ(phonesCut, c.cut);
+        EXPECT_EQ(phones.first().value(2), QStringLiteral("x"));
+    }
+
+    ListRows full = WordList::FromContent(lines(MaxListRows, "a"));
+    EXPECT_FALSE(AddListRow(full));
+    EXPECT_EQ(full.size(), MaxListRows + 1);
+    full.removeLast();
+    EXPECT_TRUE(AddListRow(full));
+    EXPECT_EQ(full.size(), MaxListRows + 1);
 }

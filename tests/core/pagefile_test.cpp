@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "DataTableModel.h"
+#include "Errors.h"
 #include "Globals.h"
 #include "Records.h"
 #include "ScriptedMessages.h"
@@ -150,4 +151,47 @@ TEST(PageFile, PageWidthIsAtMostSeventeenColumns) {
     PageFile::Restore(f.grid, 40, f.path);
     EXPECT_EQ(f.grid.ColCount(), 32);
     EXPECT_EQ(f.grid.Cell(31, 0), U("合計"));
+}
+
+// The file is read within its own bound: a table of every employee at one column a page fits it; a
+// longer file is refused before anything changes, and a table that would need more pages is not
+// written (so a file the program writes can always be read back).
+TEST(PageFile, PagesStayWithinTheirBound) {
+    Fixture f;
+    FillTable(f.grid, 1004);  // 999 employees with subtotals and the total: 1,005 data columns
+    EXPECT_EQ(PageFile::Save(f.grid, 1, f.path), 1005);
+    EXPECT_EQ(PageFile::RecordCount(f.path), 1005);
+    ASSERT_TRUE(PageFile::Restore(f.grid, 1, f.path));
+    EXPECT_EQ(f.grid.ColCount(), 1006);
+
+    FillTable(f.grid, PageFile::MaxPages);  // one data column too many at one column a page
+    EXPECT_THROW(PageFile::Save(f.grid, 1, f.path), KestrowError);
+    EXPECT_EQ(f.grid.ColCount(), PageFile::MaxPages + 2);
+    EXPECT_FALSE(f.folder.exists(PageFile::FileName));
+    EXPECT_EQ(PageFile::Save(f.grid, 2, f.path), PageFile::MaxPages / 2 + 1);
+
+    for (const int records : {PageFile::MaxPages, PageFile::MaxPages + 1}) {
+        SCOPED_TRACE(records);
+        PrintPageRecord r;
+        r.cells[0][0] = "x";
+        QByteArray content;
+        for (int p = 1; p <= records; ++p) {
+            r.page = p;
+            content += r.pack();
+        }
+        f.folder.write(PageFile::FileName, content);
+        f.grid.SetColCount(3);
+        if (records <= PageFile::MaxPages) {
+            EXPECT_EQ(PageFile::RecordCount(f.path), records);
+            EXPECT_EQ(PageFile::ReadPage(f.path, records)->page, records);
+            ASSERT_TRUE(PageFile::Restore(f.grid, 1, f.path));
+            EXPECT_EQ(f.grid.ColCount(), records + 1);
+            continue;
+        }
+        EXPECT_THROW(PageFile::RecordCount(f.path), IoError);
+        EXPECT_THROW(PageFile::ReadPage(f.path, 1), IoError);
+        EXPECT_THROW(PageFile::Restore(f.grid, 1, f.path), IoError);
+        EXPECT_EQ(f.grid.ColCount(), 3);
+        EXPECT_TRUE(f.folder.exists(PageFile::FileName));
+    }
 }

@@ -145,6 +145,8 @@ private slots:
     void columnAndRowDeleteEdges();
     void selectionBoxesRebuildTheView();
     void panelShowsEveryControlWhole();
+    void aStoredHeightTooSmallForThePanelOpensTallEnough_data();
+    void aStoredHeightTooSmallForThePanelOpensTallEnough();
 };
 
 void DataTableWindowTest::opensOnceAndClosesItsCount() {
@@ -458,6 +460,34 @@ void DataTableWindowTest::panelShowsEveryControlWhole() {
 
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(f.main.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/data-table.png")));
+}
+
+// The height stored after the windows were tiled is too small for the panel: the window opens tall
+// enough to show every control of the panel whole; a height that is large enough is kept.
+void DataTableWindowTest::aStoredHeightTooSmallForThePanelOpensTallEnough_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("after tiling") << 489 << false;
+    QTest::newRow("hardly any") << 40 << false;
+    QTest::newRow("tall enough") << 760 << true;
+}
+
+void DataTableWindowTest::aStoredHeightTooSmallForThePanelOpensTallEnough() {
+    QFETCH(int, stored);
+    QFETCH(bool, kept);
+    Fixture f;
+    f.main.resize(1200, 900);
+    Ini::writeInteger(Ini::Key::DataFormHeight, stored);
+    DataTableWindow* w = f.open();
+    QCoreApplication::processEvents();
+    if (kept) QCOMPARE(w->SubWindow()->height(), stored);
+    else QVERIFY(w->SubWindow()->height() > stored);
+    QCOMPARE(ReadIniInteger(QStringLiteral("Data"), QStringLiteral("FormHeight"), 0), w->SubWindow()->height());
+    QCOMPARE(LayoutFaults(w), QStringList());
+    for (const char* name : {"csvButton", "printerButton", "previewButton", "payslipPreviewButton"}) {
+        auto* b = w->findChild<PanelButton*>(QString::fromLatin1(name));
+        QVERIFY2(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())), name);
+    }
 }
 
 QTEST_MAIN(DataTableWindowTest)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -57,6 +58,8 @@ private slots:
     void theTreeScrollsToTheFolderItGoesTo();
     void companiesAreRegisteredPickedAndDeleted();
     void showsTheFolderItsFilesAndTheCompanies();
+    void theListsShowAWholeShortFileName_data();
+    void theListsShowAWholeShortFileName();
 };
 
 void FolderChooserTest::opensAtTheLastFolderOrTheProgramFolder_data() {
@@ -256,6 +259,55 @@ void FolderChooserTest::showsTheFolderItsFilesAndTheCompanies() {
     QVERIFY(checked >= 12);  // prompt, drives, folders, files, path, the company row, the buttons
     QVERIFY(QDir().mkpath(QStringLiteral(KESTROW_TEST_OUTPUT)));
     QVERIFY(dialog.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/folder-chooser.png")));
+}
+
+// The file list and the folder tree beside it are always wide enough for a whole 8.3 name: as the
+// chooser opens, with the splitter moved as far as it goes either way (a long mount path in the
+// drive box used to give the folder side so much of the room that the file list kept about 60
+// pixels), and at the smallest size the user can give the window. A long mount path no longer
+// widens the folder side.
+void FolderChooserTest::theListsShowAWholeShortFileName_data() {
+    QTest::addColumn<int>("split");  // 0 as it opens; -1 the folder side, 1 the file side as wide as it goes
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("as it opens") << 0 << false;
+    QTest::newRow("the folder side at its widest") << -1 << false;
+    QTest::newRow("the file side at its widest") << 1 << false;
+    QTest::newRow("at its smallest") << -1 << true;
+}
+
+void FolderChooserTest::theListsShowAWholeShortFileName() {
+    QFETCH(int, split);
+    QFETCH(bool, smallest);
+    Fixture f;
+    ScreenScale = 1.0;
+    const QString folder = f.program.file(QStringLiteral("Pay1996"));
+    QDir().mkpath(folder + QStringLiteral("/WWWWWWWW.WWW"));
+    for (const char* name : {"1996Pay.dat", "WWWWWWWW.DAT"}) f.program.write(QStringLiteral("Pay1996/") + QLatin1String(name), QByteArray());
+    Ini::writeProgString(Ini::Key::BackupFolder, folder + QLatin1Char('/'));
+    FolderChooserDialog dialog;
+    const QString volume = QStringLiteral("/var/lib/containers/storage/overlay/") + QString(80, QLatin1Char('f')) + QStringLiteral("/merged");
+    dialog.DriveBox()->addItem(volume);
+    QVERIFY(dialog.DriveBox()->sizeHint().width() < dialog.DriveBox()->fontMetrics().horizontalAdvance(volume) / 2);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (smallest) dialog.resize(1, 1);
+    if (split != 0) dialog.findChild<QSplitter*>(QStringLiteral("splitter"))->setSizes(split < 0 ? QList<int>{5000, 1} : QList<int>{1, 5000});
+    QCoreApplication::processEvents();
+
+    QListView* files = dialog.FileList();
+    QTRY_COMPARE_WITH_TIMEOUT(files->model()->rowCount(files->rootIndex()), 2, 3000);
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex index = files->model()->index(r, 0, files->rootIndex());
+        const int needed = files->sizeHintForIndex(index).width();
+        QVERIFY2(needed <= files->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3").arg(index.data().toString()).arg(needed).arg(files->viewport()->width())));
+    }
+    QTreeView* tree = dialog.FolderTree();
+    const QModelIndex shortName = static_cast<QFileSystemModel*>(tree->model())->index(folder + QStringLiteral("/WWWWWWWW.WWW"));
+    QVERIFY(shortName.isValid());
+    const int needed = tree->sizeHintForIndex(shortName).width() + tree->indentation();
+    QVERIFY2(needed <= tree->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(tree->viewport()->width())));
+    QCOMPARE(LayoutFaults(&dialog), QStringList());
 }
 
 QTEST_MAIN(FolderChooserTest)

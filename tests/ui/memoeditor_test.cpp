@@ -13,8 +13,10 @@
 
 #include "CalendarDialog.h"
 #include "Codec.h"
+#include "FileUtil.h"
 #include "CodePageTextEdit.h"
 #include "Globals.h"
+#include "LayoutChecks.h"
 #include "MainWindow.h"
 #include "MemoEditor.h"
 #include "MessageBoxes.h"
@@ -30,6 +32,7 @@
 #include "WhenShown.h"
 
 #include <functional>
+#include <memory>
 
 using namespace kestrow;
 
@@ -81,6 +84,9 @@ private slots:
     void wordListHandsOverAndSaves();
     void phoneListRowsAndSave();
     void lineBreaksTypedOrPastedIntoACellBecomeBlanks();
+    void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees_data();
+    void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees();
+    void aStoredHeightNeverHidesTheButtons();
 };
 
 void MemoEditorTest::opensOnceFromTheMainWindow() {
@@ -437,6 +443,69 @@ void MemoEditorTest::lineBreaksTypedOrPastedIntoACellBecomeBlanks() {
     QCOMPARE(phones.Grid()->rowCount(), 4);
     QCOMPARE(phones.Grid()->item(0, 2)->text(), U("東京都 港区\"芝\" 1-2"));
     QCOMPARE(phones.Grid()->item(1, 0)->text(), U("大阪 支店"));
+}
+
+// A list file that holds more rows than a list keeps, or that cannot be read, is not overwritten
+// unasked: the list says so when it opens, and saving asks first; Cancel leaves the file as it was.
+void MemoEditorTest::aListNotReadWholeIsSavedOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<bool>("phones");
+    QTest::addColumn<bool>("unreadable");  // larger than a list file is read, instead of too many rows
+    QTest::newRow("word list, too many rows") << false << false;
+    QTest::newRow("phone list, too many rows") << true << false;
+    QTest::newRow("word list, unreadable") << false << true;
+}
+
+void MemoEditorTest::aListNotReadWholeIsSavedOnlyWhenTheUserAgrees() {
+    QFETCH(bool, phones);
+    QFETCH(bool, unreadable);
+    Fixture f;
+    PasteViaClipboard = 1;
+    const QString name = phones ? QStringLiteral("Phone.csv") : QStringLiteral("Words.txt");
+    QByteArray content = phones ? QByteArray("\"Name\",\"Tel\",\"x\"\r\n") : QByteArray();
+    for (int i = 0; i <= MaxListRows; ++i) content += "\"a\"\r\n";
+    if (unreadable) content += QByteArray(int(FileUtil::MaxTextFileBytes), ' ');
+    f.folder.write(name, content);
+    std::unique_ptr<ListDialog> list;
+    if (phones) list = std::make_unique<PhoneListDialog>(nullptr);
+    else list = std::make_unique<WordListDialog>(nullptr);
+    list->show();
+    QCOMPARE(f.messages.shown.size(), 1);
+    if (!unreadable) {
+        QCOMPARE(f.messages.texts().first(), name + U(" は 10,000 行を超えています\r\n初めの 10,000 行だけを読み込みました"));
+        QCOMPARE(list->Grid()->rowCount(), MaxListRows);
+        f.button(list.get(), "addButton")->clicked();
+        QCOMPARE(f.messages.texts().last(), U("行数は 10,000 行までです"));
+        QCOMPARE(list->Grid()->rowCount(), MaxListRows);
+    }
+    const QString question = name + U(" には読み込んでいない行があります\r\n保存すると、その行は失われます\r\n保存してもよろしいですか？");
+    f.messages.shown.clear();
+    f.messages.answer(false);
+    f.button(list.get(), "saveButton")->clicked();
+    QCOMPARE(f.messages.texts(), QStringList{question});
+    QCOMPARE(f.folder.read(name), content);
+
+    f.messages.shown.clear();
+    f.messages.answer(true);
+    f.button(list.get(), "saveButton")->clicked();
+    QCOMPARE(f.messages.texts(), (QStringList{question, U("保存しました")}));
+    QCOMPARE(f.folder.read(name).count("\r\n"), unreadable ? 9 : MaxListRows + (phones ? 1 : 0));
+    // What was saved is the list as it stands: the next save asks nothing.
+    f.messages.shown.clear();
+    f.button(list.get(), "saveButton")->clicked();
+    QCOMPARE(f.messages.texts(), QStringList{U("保存しました")});
+}
+
+// A stored height too small for the row of buttons opens tall enough to show them and the editor.
+void MemoEditorTest::aStoredHeightNeverHidesTheButtons() {
+    Fixture f;
+    ScreenScale = 1.0;
+    WriteIniInteger(QStringLiteral("Memo"), QStringLiteral("Height"), 4);
+    MemoEditor* memo = MemoEditor::Open();
+    QVERIFY(QTest::qWaitForWindowExposed(memo));
+    int checked = 0;
+    QCOMPARE(LayoutFaults(memo, &checked), QStringList());
+    QVERIFY(checked > 5);
+    QVERIFY(memo->Editor()->height() >= memo->Editor()->minimumSizeHint().height());
 }
 
 QTEST_MAIN(MemoEditorTest)

@@ -54,6 +54,7 @@ private slots:
     void settingsAndSizeKept();
     void colourConversionAndPalette();
     void linesAndTheClipboard();
+    void aStoredSizeTooSmallKeepsTheTextInSight();
 };
 
 void StickyNoteTest::outlineStateMachine() {
@@ -247,6 +248,22 @@ void StickyNoteTest::linesAndTheClipboard() {
     note.Memo()->setPlainText(U("14:00 打ち合わせ\n資料を印刷"));
     QVERIFY(note.grab().save(QStringLiteral(KESTROW_TEST_OUTPUT "/sticky-note.png")));
     QDir::setCurrent(previous);
+}
+
+// A note has no frame to find it by: a stored size too small for its text field opens large enough
+// to show it; the default size is larger still.
+void StickyNoteTest::aStoredSizeTooSmallKeepsTheTextInSight() {
+    Fixture f;
+    ScreenScale = 1.0;
+    WriteIniInteger(QStringLiteral("Husen"), QStringLiteral("Width"), 1);
+    WriteIniInteger(QStringLiteral("Husen"), QStringLiteral("Height"), 1);
+    StickyNote note(nullptr);
+    note.show();
+    QVERIFY(note.Memo()->width() >= note.Memo()->minimumSizeHint().width());
+    QVERIFY(note.Memo()->height() >= note.Memo()->minimumSizeHint().height());
+    QVERIFY(QRect(QPoint(0, 0), note.size()).contains(note.Memo()->geometry()));
+    note.findChild<QAction*>(QStringLiteral("defaultSizeAction"))->trigger();
+    QCOMPARE(note.size(), QSize(258, 70));
 }
 
 QTEST_MAIN(StickyNoteTest)
