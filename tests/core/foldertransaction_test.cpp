@@ -31,7 +31,7 @@ void fill(const TestFolder& t) {
     t.write("Name.Dat", bytes(700, 'n'));
     t.write("2003_Pay.Dat", bytes(2000, 'p'));
     t.write("2003_Pay.old", bytes(10, 'x'));
-    t.write("Gone.Dat", bytes(30, 'g'));
+    t.write("2002_RH.Dat", bytes(30, 'g'));
     t.write("2004_Pay.Dat", bytes(1300, 'q'));
 }
 
@@ -42,7 +42,7 @@ bool everyKind(const QString& folder) {
     tx.replaceFile("Info.dat", bytes(600, 'I'));
     tx.renameFile("2003_Pay.Dat", "2003_Pay.old");
     tx.replaceFile("2003_Pay.Dat", bytes(2100, 'P'));
-    tx.removeFile("Gone.Dat");
+    tx.removeFile("2002_RH.Dat");
     tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A'));
     tx.writeInPlace("2004_Pay.Dat", 1284, bytes(428, 'B'));  // replaces a trailing part, grows
     tx.writeInPlace("2004_Pay.Dat", 500, bytes(10, 'C'));    // over bytes the first write wrote
@@ -88,7 +88,7 @@ TEST(FolderTransaction, RefusedOrUncommittedChangesLeaveTheFolderAsItWas) {
     EXPECT_EQ(FolderSnapshot(t.path()), before);
     FolderTransaction missing(t.path());
     missing.replaceFile("Name.Dat", "new");
-    missing.renameFile("Missing.Dat", "Missing.old");
+    missing.renameFile("2001_Pay.Dat", "2001_Pay.old");
     EXPECT_THROW(missing.commit(), IoError);
     EXPECT_EQ(FolderSnapshot(t.path()), before);
     // A folder in place of a file to write.
@@ -145,7 +145,7 @@ TEST(FolderTransaction, AKillOrAFailureAtAnyPointWithTheJournalAlreadyThereLeave
          [&] {
              fill(t);
              FolderTransaction tx(t.path());
-             tx.writeInPlace("Other.Dat", 0, "earlier");
+             tx.writeInPlace("2009_WRK.Dat", 0, "earlier");
              tx.commit();
          }},
         {"empty, of unknown origin",
@@ -217,10 +217,10 @@ TEST(FolderTransaction, ACommitSettlesAJournalLeftBehindFirst) {
     ASSERT_NE(FolderSnapshot(t.path()), expected);
 
     FolderTransaction tx(t.path());
-    tx.writeInPlace("Other.Dat", 0, "new");
+    tx.writeInPlace("2009_WRK.Dat", 0, "new");
     tx.commit();
     RecoverFolder(t.path());  // the temporaries of the killed change
-    expected.insert("Other.Dat", "new");
+    expected.insert("2009_WRK.Dat", "new");
     EXPECT_EQ(FolderSnapshot(t.path()), expected) << CrashTest::Difference(expected, FolderSnapshot(t.path())).toStdString();
 }
 
@@ -235,24 +235,34 @@ TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {
     }
 }
 
+// Only names that are unmistakably the program's own go: a user's copies whose names end in six
+// letters and digits stay, whatever their case, and so does what earlier versions left.
 TEST(RecoverFolder, RemovesTheProgramsOwnTemporariesOnly) {
-    TestFolder t;
-    t.write("Name.Dat", "n");
-    const QStringList own{"Name.Dat.kestrow-a1B2c3.tmp", "2003_Pay.Dat.kestrow-zzzzzz.tmp", "Name.Dat.Xy12ab",
-                          "Kestrow.ini.Qw9ErT", "2004_Pay.Dat.aB3dE5", "convert-Ab12Cd.tmp"};
-    const QStringList others{"Name.Dat.backup", "Name.Dat.old", "notes.tmp", "convert-notes.tmp", "Other.txt.Ab12Cd",
-                             "kestrow-a1B2c3.tmp"};
-    for (const QString& n : own + others) t.write(n, "x");
-    QDir(t.path()).mkpath("restore-aB12cD/sub");
-    QDir(t.path()).mkpath("kestrow-work-abc123");
-    QDir(t.path()).mkpath("restore-backup");
-    EXPECT_TRUE(RecoverFolder(t.path()));
-    QStringList left = QDir(t.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QStringList expected = others + QStringList{"Name.Dat", "restore-backup"};
+    TestFolder root;
+    root.write("outside.txt", "outside");
+    QDir(root.path()).mkdir("data");
+    const QString data = root.file("data/");
+    const QStringList own{"Name.Dat.kestrow-a1B2c3.tmp", "2003_Pay.Dat.kestrow-zzzzzz.tmp", "notes.txt.kestrow-ABCDEF.tmp"};
+    const QStringList users{"Name.Dat.Backup",    "Kestrow.ini.Before", "Info.dat.Copy01",   "2026_Pay.Dat.OldOne",
+                            "MyMemo.txt.2026v2",  "Phone.csv.Copy01",   "report.pdf.Draft2", "Name.Dat.backup",
+                            "Name.Dat.Xy12ab",    "Kestrow.ini.Qw9ErT", "2004_Pay.Dat.aB3dE5", "convert-Ab12Cd.tmp",
+                            "Name.Dat.old",       "notes.tmp",          "convert-notes.tmp", "Other.txt.Ab12Cd",
+                            "kestrow-a1B2c3.tmp", "Name.Dat.kestrow-a1B2c.tmp", "Name.Dat.kestrow-a1B2c3.tmp.txt",
+                            "Kestrow.journal.foreign-Ab12Cd", "Name.Dat"};
+    for (const QString& n : own + users) root.write("data/" + n, "x");
+    // A link under a temporary name goes itself; what it leads to stays.
+    ASSERT_TRUE(QFile::link(root.file("outside.txt"), data + "Info.dat.kestrow-Qq11Zz.tmp"));
+    QDir(data).mkpath("kestrow-work-abc123/sub");
+    QDir(data).mkpath("restore-aB12cD/sub");
+    QDir(data).mkpath("restore-backup");
+    EXPECT_TRUE(RecoverFolder(data));
+    QStringList left = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = users + QStringList{"restore-aB12cD", "restore-backup", "Kestrow.lock"};
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
-    EXPECT_FALSE(RecoverFolder(t.path()));
+    EXPECT_EQ(root.read("outside.txt"), "outside");
+    EXPECT_FALSE(RecoverFolder(data));
 }
 
 TEST(FileUtilWrites, AtomicWriteThatFailsLeavesTheOldFileAndNoTemporary) {
