@@ -54,9 +54,10 @@ void SettleFolder(const QString& folder, FolderUse use) {
         throw IoError(use == FolderUse::Reference ? UnfinishedChangeReferenceText(folder) : UnfinishedChangeReadOnlyText(folder));
 }
 
-void CheckCanBeSettled(const QString& folder) {
-    if (!FolderExists(folder) || FileUtil::folderWritable(folder)) return;
-    if (OpenFolder(folder, FolderAccess::ReadOnly).unfinished) throw IoError(UnfinishedChangeReadOnlyText(folder));
+bool HoldsUnfinishedChange(const QString& folder) {
+    if (!FolderExists(folder) || !OpenFolder(folder, FolderAccess::ReadOnly).unfinished) return false;
+    if (!FileUtil::folderWritable(folder)) throw IoError(UnfinishedChangeReadOnlyText(folder));
+    return true;
 }
 
 QString ChosenFolderOf(const QString& pathText, QString& refusal) {

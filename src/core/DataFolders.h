@@ -44,9 +44,10 @@ enum class FolderUse { Input, Reference };
 // change there throws IoError (UnfinishedChangeReadOnlyText, UnfinishedChangeReferenceText), and so
 // does a folder in use by another copy (FolderInUseText). Nothing for a folder that does not exist.
 void SettleFolder(const QString& folder, FolderUse use = FolderUse::Input);
-// Looks at the folder and writes nothing: throws IoError (UnfinishedChangeReadOnlyText) when it holds
-// an unfinished change that SettleFolder could not undo because the folder cannot be written.
-void CheckCanBeSettled(const QString& folder);
+// Looks at the folder and writes nothing: true when it holds an unfinished change that SettleFolder
+// will undo; throws IoError (UnfinishedChangeReadOnlyText) when SettleFolder could not undo it
+// because the folder cannot be written.
+bool HoldsUnfinishedChange(const QString& folder);
 
 // The folder the chooser hands over for the text of its path field: with a trailing "/" added.
 // Empty, with the reason in `refusal`, for an empty text, a text longer than MaxFolderBytes or one
