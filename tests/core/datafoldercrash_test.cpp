@@ -5,11 +5,13 @@
 #include "Backup.h"
 #include "CrashTest.h"
 #include "DataFolders.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "FolderSnapshot.h"
 #include "FolderTransaction.h"
 #include "FullDisk.h"
 #include "Globals.h"
+#include "Messages.h"
 #include "OldFileConversion.h"
 #include "OldLayoutImages.h"
 #include "ScriptedMessages.h"
@@ -301,6 +303,11 @@ TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNext
         if (FileUtil::sizeOf(backup + JournalFileName) <= 0) continue;  // none, or empty: nothing unfinished
         ++journals;
         const auto dataBefore = FolderSnapshot(data);
+        // Answered Cancel, the restore changes nothing in the backup folder, its journal included.
+        const auto killed = FolderSnapshot(root.path());
+        messages.answer(false);
+        EXPECT_FALSE(Backup::RestoreFromChosenFolder(Choose(backup)));
+        EXPECT_EQ(FolderSnapshot(root.path()), killed) << CrashTest::Difference(killed, FolderSnapshot(root.path())).toStdString();
         EXPECT_TRUE(Backup::RestoreFromChosenFolder(Choose(backup)));
         EXPECT_LE(FileUtil::sizeOf(backup + JournalFileName), 0);
         EXPECT_EQ(FolderSnapshot(backup), oldSet);
@@ -444,7 +451,9 @@ TEST_F(DataFolderCrashTest, AJournalThatTheProgramDidNotWriteChangesNothingAndIs
         auto expected = before;
         expected.remove("data/" + JournalFileName);
         auto opened = FolderSnapshot(root.path());
-        if (!kept.isEmpty()) EXPECT_EQ(opened.take("data/" + kept), c.journal.isEmpty() ? document : c.journal);
+        if (!kept.isEmpty()) {
+            EXPECT_EQ(opened.take("data/" + kept), c.journal.isEmpty() ? document : c.journal);
+        }
         EXPECT_EQ(opened, expected) << CrashTest::Difference(expected, opened).toStdString();
         EXPECT_EQ(kept.isEmpty(), !c.told);
         EXPECT_EQ(messages.texts(), c.told ? QStringList{ForeignJournalText(data, kept)} : QStringList());
@@ -463,6 +472,116 @@ TEST_F(DataFolderCrashTest, AJournalThatTheProgramDidNotWriteChangesNothingAndIs
         EXPECT_EQ(FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20).left(428), Pay428Image(1, "2024", "2", "new"));
         EXPECT_EQ(FileUtil::readAll(victim, 1 << 20), document);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A change of the data folder killed amid its steps leaves its journal there.
+void KillAChangeOf(const QString& folder, int n) {
+    KilledAt(n, [&] {
+        FolderTransaction tx(folder);
+        tx.replaceFile("Name.Dat", QByteArray(108, 'N'));
+        tx.writeInPlace("2024_Pay.Dat", 0, QByteArray(428, 'P'));
+        tx.commit();
+    });
+}
+
+// A backup from a data folder that holds an unfinished change copies the folder as it was before
+// that change, never the half-made one.
+TEST_F(DataFolderCrashTest, ABackupFromAFolderWithAnUnfinishedChangeCopiesTheFolderAsBeforeIt) {
+    const auto setUp = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    int journals = 0;
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        setUp();
+        const QByteArray name = FileUtil::readAll(data + "Name.Dat", 1 << 20);
+        const QByteArray pay = FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20);
+        KillAChangeOf(data, n);
+        if (FileUtil::sizeOf(data + JournalFileName) <= 0) continue;
+        ++journals;
+        EXPECT_TRUE(Backup::BackupToChosenFolder(Choose(backup)));
+        EXPECT_EQ(FileUtil::readAll(backup + "Name.Dat", 1 << 20), name);
+        EXPECT_EQ(FileUtil::readAll(backup + "2024_Pay.Dat", 1 << 20), pay);
+        EXPECT_LE(FileUtil::sizeOf(data + JournalFileName), 0);
+    }
+    EXPECT_GT(journals, 2);
+}
+
+// A folder that cannot be written (read-only media) and a reference folder are not written: a stray
+// temporary file stays; an unfinished change is reported and the folder is not opened (for
+// reference: until it is opened as the input folder); a restore from such a backup asks nothing.
+TEST_F(DataFolderCrashTest, AReadOnlyOrReferenceFolderIsNotWritten) {
+    const QString stray = QStringLiteral("Name.Dat.kestrow-Ab12Cd.tmp");
+    const auto setUp = [&](bool unfinished) {
+        Reset([&] {
+            WriteCurrentFolder(data, "dat", 2);
+            WriteCurrentFolder(backup, "bak", 3);
+            Put(backup + stray, "stray");
+            if (unfinished) KillAChangeOf(backup, 9);
+        });
+        ASSERT_EQ(FileUtil::sizeOf(backup + JournalFileName) > 0, unfinished);
+    };
+    bool writable = true;
+    FileUtil::SetWritableCheck([&](const QString& folder) { return writable || !DataFolders::SameFolder(folder, backup); });
+    const struct {
+        const char* what;
+        bool readOnly, unfinished;
+        DataFolders::FolderUse use;
+        QString refusal;  // empty: opened
+    } cases[] = {
+        {"read-only, a stray temporary", true, false, DataFolders::FolderUse::Input, {}},
+        {"read-only, an unfinished change", true, true, DataFolders::FolderUse::Input, UnfinishedChangeReadOnlyText(backup)},
+        {"reference, a stray temporary", false, false, DataFolders::FolderUse::Reference, {}},
+        {"reference, an unfinished change", false, true, DataFolders::FolderUse::Reference,
+         UnfinishedChangeReferenceText(backup)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUp(c.unfinished);
+        writable = !c.readOnly;
+        const auto before = FolderSnapshot(root.path());
+        const bool reference = c.use == DataFolders::FolderUse::Reference;
+        try {
+            if (reference) {
+                EXPECT_TRUE(DataFolders::ChooseReferenceFolder(Choose(backup)));
+            } else {
+                DataFolders::SettleFolder(backup, c.use);
+                EXPECT_TRUE(c.refusal.isEmpty());
+            }
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_EQ(DataDir, reference && c.refusal.isEmpty() ? backup : data);
+        EXPECT_EQ(FolderSnapshot(root.path()), before) << CrashTest::Difference(before, FolderSnapshot(root.path())).toStdString();
+        DataDir = data;
+        if (!c.readOnly || !c.unfinished) continue;
+        // A restore from it is refused before any question.
+        messages.shown.clear();
+        try {
+            Backup::RestoreFromChosenFolder(Choose(backup));
+            ADD_FAILURE() << "the restore went on";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(FolderSnapshot(root.path()), before);
+    }
+    // Opened as the input folder once it can be written, the unfinished change is undone.
+    writable = true;
+    setUp(true);
+    EXPECT_TRUE(DataFolders::ChangeInputFolder(Choose(backup)));
+    EXPECT_EQ(DataDir, backup);
+    EXPECT_LE(FileUtil::sizeOf(backup + JournalFileName), 0);
+    EXPECT_FALSE(QFile::exists(backup + stray));
+    EXPECT_NE(FileUtil::readAll(backup + "Name.Dat", 1 << 20), QByteArray(108, 'N'));
+    FileUtil::SetWritableCheck(nullptr);
 }
 
 }  // namespace
