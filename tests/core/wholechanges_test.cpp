@@ -306,6 +306,28 @@ TEST_F(WholeChanges, SavingOverAMonthReadsThePayFileOnceAndWritesItsRecordInPlac
     EXPECT_EQ(FileUtil::sizeOf(t.file("Kestrow.journal")), 0);  // nothing unfinished
 }
 
+// The time-card program changes the pay file while the save's question is open (a record put before
+// the month's): the save reads the file again and writes the month where it is now, keeping the
+// other program's record.
+TEST_F(WholeChanges, SavingOverAMonthWhileAnotherProgramChangesThePayFileKeepsBothChanges) {
+    const QByteArray before = t.read("2026_Pay.Dat");
+    const QByteArray other = payImage("1", 9, "2026", "1");
+    messages.whileAsking = [&](const QString& question) {
+        if (question == u("給与データを上書きします")) t.write("2026_Pay.Dat", other + t.read("2026_Pay.Dat"));
+    };
+    SalaryForm f = month("002", "2");
+    ASSERT_TRUE(SaveMonth(f));
+    messages.whileAsking = nullptr;
+    const QByteArray after = t.read("2026_Pay.Dat");
+    ASSERT_EQ(after.size(), before.size() + 428);
+    const qsizetype at = 428 + 4 * 428;  // month 2 of employee 002, one record further on
+    EXPECT_EQ(after.left(428), other);
+    EXPECT_EQ(after.mid(428, 4 * 428), before.left(4 * 428));
+    EXPECT_NE(after.mid(at, 428), before.mid(4 * 428, 428));
+    EXPECT_EQ(after.mid(at + 428), before.mid(5 * 428));
+    EXPECT_EQ(FileUtil::sizeOf(t.file("Kestrow.journal")), 0);
+}
+
 // An ID that is not three digits is refused as the window refuses it; nothing is written.
 TEST_F(WholeChanges, SavingAMonthTakesOnlyAThreeDigitId) {
     const auto before = FolderSnapshot(t.path());
