@@ -9,6 +9,7 @@
 #include "FileUtil.h"
 #include "FolderSnapshot.h"
 #include "FolderTransaction.h"
+#include "OperationOrder.h"
 #include "FullDisk.h"
 #include "Globals.h"
 #include "ItemSetup.h"
@@ -221,6 +222,20 @@ TEST_F(WholeChanges, AFailureAtAnyFileOperationIsReportedAndLeavesBefore) {
         const auto r = CrashTest::EveryFailurePoint(t.path(), [&] { fill(); }, op.change);
         EXPECT_TRUE(r.faults.isEmpty()) << text(r.faults);
         EXPECT_GE(r.reported, 3);
+    }
+}
+
+// Each change that goes through the folder's journal keeps the order of its syncs (see
+// OperationOrder.h), the first change of the folder with the new journal's entry too.
+TEST_F(WholeChanges, EachChangeKeepsTheOrderOfItsSyncs) {
+    for (const Operation& op : operations()) {
+        if (QString::fromUtf8(op.name) == "item set-up save") continue;  // the settings file alone, written whole
+        SCOPED_TRACE(op.name);
+        fill();
+        OperationLog log;
+        ASSERT_TRUE(op.change());
+        const QStringList faults = CommitOrderFaults(log.operations, t.path(), true);
+        EXPECT_TRUE(faults.isEmpty()) << text(faults) << "\n" << log.text().toStdString();
     }
 }
 

@@ -47,7 +47,9 @@ QString OperationLog::text() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QStringList CommitOrderFaults(const QList<Op>& ops, const QString& folder, bool newJournal) {
+namespace {
+
+QStringList oneCommitFaults(const QList<Op>& ops, const QString& folder, bool newJournal) {
     QStringList faults;
     const QString journal = folder + JournalFileName;
     const qsizetype n = ops.size();
@@ -87,6 +89,28 @@ QStringList CommitOrderFaults(const QList<Op>& ops, const QString& folder, bool 
     const qsizetype firstRemoval = find(ops, cut, n, [](const Op& o) { return o.kind == Op::Remove; });
     if (firstRemoval >= 0 && find(ops, cut, firstRemoval, is(Op::Sync, journal)) < 0)
         faults << QStringLiteral("the cut is not synced before %1 is removed").arg(ops.at(firstRemoval).path);
+    return faults;
+}
+
+}  // namespace
+
+QStringList CommitOrderFaults(const QList<Op>& ops, const QString& folder, bool newJournal) {
+    // One commit after the other: each ends with the removals after its cut.
+    const QString journal = folder + JournalFileName;
+    QStringList faults;
+    qsizetype start = 0;
+    bool first = true;
+    while (start < ops.size()) {
+        const qsizetype written = find(ops, start, ops.size(), [&](const Op& o) { return o.kind == Op::Write && o.path == journal; });
+        if (written < 0) break;
+        const qsizetype cut = find(ops, written, ops.size(), [&](const Op& o) { return o.kind == Op::Truncate && o.path == journal; });
+        qsizetype end = cut < 0 ? ops.size() : cut + 1;
+        while (end < ops.size() && (ops.at(end).kind == Op::Remove || (ops.at(end).kind == Op::Sync && ops.at(end).path == journal))) ++end;
+        faults += oneCommitFaults(ops.mid(start, end - start), folder, first && newJournal);
+        first = false;
+        start = end;
+    }
+    if (first) faults << QStringLiteral("the journal is never written");
     return faults;
 }
 
