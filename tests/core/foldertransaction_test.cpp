@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -395,6 +396,36 @@ TEST(FolderLock, AnotherCopysOpeningOrCommitNeverUndoesAChangeItIsMaking) {
     tx.writeInPlace("2004_Pay.Dat", 0, bytes(10, 'B'));
     tx.commit();
     EXPECT_EQ(t.read("2004_Pay.Dat").left(10), bytes(10, 'B'));
+}
+
+// A commit that meets a journal the program did not write (here a link to a document) keeps it aside,
+// follows nothing, says so and changes nothing else; the next commit goes through.
+TEST(FolderTransaction, ACommitKeepsAForeignJournalAsideAndSaysSo) {
+    TestFolder root;
+    root.write("document.txt", "the user's document");
+    QDir(root.path()).mkdir("data");
+    const QString data = root.file("data/");
+    root.write("data/2004_Pay.Dat", bytes(428, 'q'));
+    ASSERT_TRUE(QFile::link(root.file("document.txt"), data + JournalFileName));
+    const auto save = [&] {
+        FolderTransaction tx(data);
+        tx.writeInPlace("2004_Pay.Dat", 0, bytes(428, 'A'));
+        tx.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "the commit went on";
+    } catch (const IoError& e) {
+        const QStringList kept = QDir(data).entryList({ForeignJournalPrefix + "*"}, QDir::Files | QDir::System);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(e.message(), ForeignJournalText(data, kept.first()));
+        EXPECT_TRUE(QFileInfo(data + kept.first()).isSymLink());
+    }
+    EXPECT_EQ(root.read("document.txt"), "the user's document");
+    EXPECT_EQ(root.read("data/2004_Pay.Dat"), bytes(428, 'q'));
+    save();
+    EXPECT_EQ(root.read("data/2004_Pay.Dat"), bytes(428, 'A'));
+    EXPECT_EQ(root.read("document.txt"), "the user's document");
 }
 
 TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {
