@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "FolderTransaction.h"
 #include "Globals.h"
 #include "LzCopy.h"
 #include "Messages.h"
@@ -101,8 +102,11 @@ void KeepFlagsTheFilesBearOut(QList<Gathered>& restored) {
 }
 
 // Copies the data files from `from` into `to` as one whole change; true when every file is in place.
+// The source is settled first and read under its lock, so that no half-made change of it is copied.
 bool CopyDataFiles(const QString& from, const QString& to, Order order) {
     QStringList unread;
+    const FolderLock reading(from);
+    DataFolders::SettleFolder(from);
     const QList<Gathered> files = Gather(from, DataFileNames(order), unread);
     if (!unread.isEmpty()) {
         ReportCopyFailures(to, unread);
@@ -175,16 +179,24 @@ bool RestoreFromChosenFolder(const DataFolders::ChooseFolderFn& choose) {
         ShowWarning(U("保存先と保存元が同じです！"));
         return false;
     }
-    // A change into the backup folder that a kill cut short is settled before it is read.
-    DataFolders::SettleFolder(chosen);
-    const bool current = FileUtil::existsIn(chosen, NameFileName);
-    if (!current && !FileUtil::existsIn(chosen, QStringLiteral("ID.Dat")) &&
-        !FileUtil::existsIn(chosen, QStringLiteral("Employee.Dat"))) {
+    // Nothing in the backup folder changes before the user has confirmed: a change into it that a kill
+    // cut short is only looked at before the questions (its files are then looked for once it is
+    // settled), and settled after them, before it is read.
+    const bool unfinished = DataFolders::HoldsUnfinishedChange(chosen);
+    const auto holdsEmployeeData = [&] {
+        if (FileUtil::existsIn(chosen, NameFileName) || FileUtil::existsIn(chosen, QStringLiteral("ID.Dat")) ||
+            FileUtil::existsIn(chosen, QStringLiteral("Employee.Dat")))
+            return true;
         ShowInformation(U("バックアップファイルがありません"));
         return false;
-    }
+    };
+    if (!unfinished && !holdsEmployeeData()) return false;
     if (!ConfirmOkCancel(U("バックアップデータを現データに上書きします") + crlf + U("よろしいですか？"))) return false;
     if (!ConfirmOkCancel(U("現データは復旧出来ません") + crlf + U("本当によろしいですか？？"))) return false;
+    const FolderLock reading(chosen);
+    DataFolders::SettleFolder(chosen);
+    if (!holdsEmployeeData()) return false;
+    const bool current = FileUtil::existsIn(chosen, NameFileName);
 
     // The backup's files are read into memory and brought to the current layouts there, so that the
     // backup folder is only read and the data folder gets them in one whole change.

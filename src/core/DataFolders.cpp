@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "Codec.h"
 #include "Errors.h"
+#include "FileUtil.h"
 #include "FolderTransaction.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -44,8 +45,19 @@ void MakeFolder(const QString& folder) {
         throw IoError(QStringLiteral("%1 を作成できません").arg(QDir::toNativeSeparators(folder)));
 }
 
-void SettleFolder(const QString& folder) {
-    if (FolderExists(folder)) RecoverFolder(folder);
+void SettleFolder(const QString& folder, FolderUse use) {
+    if (!FolderExists(folder)) return;
+    const FolderOpening opened =
+        OpenFolder(folder, use == FolderUse::Reference ? FolderAccess::ReadOnly : FolderAccess::Write);
+    if (!opened.notice.isEmpty()) ShowWarning(opened.notice);
+    if (opened.unfinished)
+        throw IoError(use == FolderUse::Reference ? UnfinishedChangeReferenceText(folder) : UnfinishedChangeReadOnlyText(folder));
+}
+
+bool HoldsUnfinishedChange(const QString& folder) {
+    if (!FolderExists(folder) || !OpenFolder(folder, FolderAccess::ReadOnly).unfinished) return false;
+    if (!FileUtil::folderWritable(folder)) throw IoError(UnfinishedChangeReadOnlyText(folder));
+    return true;
 }
 
 QString ChosenFolderOf(const QString& pathText, QString& refusal) {
@@ -86,6 +98,7 @@ bool ChangeInputFolder(const ChooseFolderFn& choose) {
     if (!Msg().show(MsgType::Information, U("作業フォルダを ") + chosen + U(" に変更します"), MsgButtons::OkCancel))
         return false;
     MakeFolder(chosen);
+    SettleFolder(chosen);
     DataDir = chosen;
     return true;
 }
@@ -99,6 +112,7 @@ bool ChooseReferenceFolder(const ChooseFolderFn& choose) {
                     MsgButtons::OkCancel))
         return false;
     MakeFolder(chosen);
+    SettleFolder(chosen, FolderUse::Reference);
     DataDir = chosen;
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ int scopeDepth = 0;
 QHash<QString, QByteArray> kept;  // content read inside the open scopes, by path
 std::function<void(const QString&)> readObserver;
 
-QByteArray readFromDisk(const QString& path, qint64 maxBytes);
+QByteArray readFromDisk(const QString& path, qint64 maxBytes, Links links);
 
 }  // namespace
 
@@ -67,7 +68,7 @@ QByteArray readAll(const QString& path, qint64 maxBytes) {
         if (at != kept.constEnd() && at.value().size() <= maxBytes) return at.value();
     }
     if (readObserver && QFileInfo::exists(path)) readObserver(path);
-    QByteArray content = readFromDisk(path, maxBytes);
+    QByteArray content = readFromDisk(path, maxBytes, Links::Follow);
     if (scopeDepth > 0) kept.insert(path, content);
     return content;
 }
@@ -80,10 +81,12 @@ namespace {
 // for the writer of a named pipe; it changes nothing for a regular file.
 class FileForReading {
 public:
-    FileForReading(const QString& path, qint64 maxBytes) : shown(QDir::toNativeSeparators(path)), maxBytes(maxBytes) {
+    FileForReading(const QString& path, qint64 maxBytes, Links links = Links::Follow)
+        : shown(QDir::toNativeSeparators(path)), maxBytes(maxBytes) {
         const QByteArray name = QFile::encodeName(path);
+        const bool refuse = links == Links::Refuse;
         struct stat st {};
-        if (::stat(name.constData(), &st) != 0) {
+        if ((refuse ? ::lstat(name.constData(), &st) : ::stat(name.constData(), &st)) != 0) {
             // Missing means that nothing has the name; a link that leads nowhere is there but unreadable.
             if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &st) != 0) return;
             throw unreadable();
@@ -91,7 +94,7 @@ public:
         if (!S_ISREG(st.st_mode)) throw notRegular();
         if (st.st_size > maxBytes) throw tooLarge();
 
-        do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (refuse ? O_NOFOLLOW : 0));
         while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == ENOENT) return;
@@ -131,8 +134,8 @@ private:
     qint64 maxBytes;
 };
 
-QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
-    const FileForReading file(path, maxBytes);
+QByteArray readFromDisk(const QString& path, qint64 maxBytes, Links links = Links::Follow) {
+    const FileForReading file(path, maxBytes, links);
     if (file.fd < 0) return {};
     const int fd = file.fd;
 
@@ -160,18 +163,23 @@ QByteArray readFromDisk(const QString& path, qint64 maxBytes) {
 
 }  // namespace
 
+QByteArray readRegularFile(const QString& path, qint64 maxBytes) { return readFromDisk(path, maxBytes, Links::Refuse); }
+
 namespace {
 
 int crashAt = 0;
 int failAt = 0;
 int operations = 0;
 bool crashFromEnvironment = false;
+std::function<void(const Operation&)> operationObserver;
+std::function<bool(const QString&)> writableOverride;
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 IoError writeFailure(const QString& path) { return IoError(QStringLiteral("%1 に書き込めません").arg(shownPath(path))); }
 
 // Counts one operation; true when it is the one to crash at.
-bool crashesHere() {
+bool crashesHere(Operation::Kind kind, const QString& path, const QString& to = {}) {
+    if (operationObserver) operationObserver({kind, path, to});
     if (!crashFromEnvironment) {
         crashFromEnvironment = true;
         const QByteArray env = qgetenv("KESTROW_CRASH_AT");
@@ -188,8 +196,8 @@ bool failsHere() {
 }
 
 // Counts one operation; false when it is made to fail.
-bool step() {
-    if (crashesHere()) ::_exit(CrashExitCode);
+bool step(Operation::Kind kind, const QString& path, const QString& to = {}) {
+    if (crashesHere(kind, path, to)) ::_exit(CrashExitCode);
     return !failsHere();
 }
 
@@ -202,9 +210,9 @@ int openFile(const QString& path, int flags) {
 }
 
 // Writes all bytes at `offset` (-1: at the file position); false on any failure or short write.
-bool writeAll(int fd, const QByteArray& bytes, qint64 offset) {
+bool writeAll(int fd, const QString& path, const QByteArray& bytes, qint64 offset) {
     qsizetype length = bytes.size();
-    if (crashesHere()) {
+    if (crashesHere(Operation::Write, path)) {
         // A write of more than a sector may be cut; a smaller one lands whole or not at all.
         length = length > 512 ? length / 2 : 0;
         if (offset >= 0) (void)::pwrite(fd, bytes.constData(), static_cast<size_t>(length), offset);
@@ -233,8 +241,10 @@ bool writeAll(int fd, const QByteArray& bytes, qint64 offset) {
 }
 
 // A file's data (and its size) reach the disk; fdatasync leaves out the times, which nothing needs.
-bool syncFd(int fd) { return step() && ::fdatasync(fd) == 0; }
-bool syncFolderFd(int fd) { return step() && ::fsync(fd) == 0; }
+bool syncFd(int fd, const QString& path) { return step(Operation::Sync, path) && ::fdatasync(fd) == 0; }
+bool syncFolderFd(int fd, const QString& path) { return step(Operation::SyncFolder, path) && ::fsync(fd) == 0; }
+
+int noFollow(Links links) { return links == Links::Refuse ? O_NOFOLLOW : 0; }
 
 bool closeFd(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
@@ -263,36 +273,36 @@ void SetFailPoint(int n) {
 
 int OperationCount() { return operations; }
 
-void writeSynced(const QString& path, const QByteArray& content) {
+void writeSynced(const QString& path, const QByteArray& content, Links links) {
     ForgetReads();
-    const int fd = openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_TRUNC | noFollow(links));
     if (fd < 0) throw writeFailure(path);
-    const bool written = writeAll(fd, content, -1) && syncFd(fd);
+    const bool written = writeAll(fd, path, content, -1) && syncFd(fd, path);
     if (!closeFd(fd) || !written) throw writeFailure(path);
 }
 
-void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create) {
+void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create, Links links) {
     ForgetReads();
-    const int fd = openFile(path, O_RDWR | (create ? O_CREAT : 0));
+    const int fd = openFile(path, O_RDWR | (create ? O_CREAT : 0) | noFollow(links));
     if (fd < 0) throw writeFailure(path);
-    const bool written = writeAll(fd, bytes, offset) && syncFd(fd);
+    const bool written = writeAll(fd, path, bytes, offset) && syncFd(fd, path);
     if (!closeFd(fd) || !written) throw writeFailure(path);
 }
 
-void truncateTo(const QString& path, qint64 size) {
+void truncateTo(const QString& path, qint64 size, Links links) {
     ForgetReads();
-    const int fd = openFile(path, O_RDWR);
+    const int fd = openFile(path, O_RDWR | noFollow(links));
     if (fd < 0) throw writeFailure(path);
-    bool done = step() && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    done = done && syncFd(fd);
+    bool done = step(Operation::Truncate, path) && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    done = done && syncFd(fd, path);
     if (!closeFd(fd) || !done) throw writeFailure(path);
 }
 
-void truncateUnsynced(const QString& path, qint64 size) {
+void truncateUnsynced(const QString& path, qint64 size, Links links) {
     ForgetReads();
-    const int fd = openFile(path, O_RDWR);
+    const int fd = openFile(path, O_RDWR | noFollow(links));
     if (fd < 0) throw writeFailure(path);
-    const bool done = step() && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const bool done = step(Operation::Truncate, path) && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     if (!closeFd(fd) || !done) throw writeFailure(path);
 }
 
@@ -309,15 +319,15 @@ void writeAtEach(const QList<PlacedWrite>& writes) {
         const int fd = openFile(w.path, O_RDWR | (w.create ? O_CREAT : 0));
         if (fd < 0) throw fail(i);
         fds.append(fd);
-        if (!writeAll(fd, w.bytes, w.offset)) throw fail(i);
+        if (!writeAll(fd, w.path, w.bytes, w.offset)) throw fail(i);
         // Only starts the write-back; a file system without it leaves the whole work to the sync.
-        if (!step() || (::sync_file_range(fd, static_cast<off_t>(w.offset), static_cast<off_t>(w.bytes.size()),
+        if (!step(Operation::StartWriteBack, w.path) || (::sync_file_range(fd, static_cast<off_t>(w.offset), static_cast<off_t>(w.bytes.size()),
                                           SYNC_FILE_RANGE_WRITE) != 0 &&
                         errno != EINVAL && errno != ENOSYS && errno != ESPIPE))
             throw fail(i);
     }
     for (qsizetype i = 0; i < writes.size(); ++i)
-        if (!syncFd(fds.at(i))) throw fail(i);
+        if (!syncFd(fds.at(i), writes.at(i).path)) throw fail(i);
     bool closed = true;
     qsizetype first = -1;
     for (qsizetype i = 0; i < fds.size(); ++i)
@@ -331,13 +341,13 @@ void writeAtEach(const QList<PlacedWrite>& writes) {
 
 void renameOver(const QString& from, const QString& to) {
     ForgetReads();
-    if (!step() || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    if (!step(Operation::Rename, from, to) || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw IoError(QStringLiteral("%1 の名前を %2 に変更できません").arg(shownPath(from), shownPath(to)));
 }
 
 void removeFile(const QString& path) {
     ForgetReads();
-    if (!step() || (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT))
+    if (!step(Operation::Remove, path) || (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT))
         throw IoError(QStringLiteral("%1 を削除できません").arg(shownPath(path)));
 }
 
@@ -345,7 +355,7 @@ void syncFolder(const QString& folder) {
     const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
     if (fd < 0) throw IoError(QStringLiteral("%1 を同期できません").arg(shownPath(dir)));
-    const bool synced = syncFolderFd(fd);
+    const bool synced = syncFolderFd(fd, dir);
     const int error = errno;
     closeFd(fd);
     // Some file systems do not sync a folder (EINVAL); their entries are as durable as they get.
@@ -436,7 +446,7 @@ QString temporaryPathFor(const QString& path) {
 QString makeWorkFolder(const QString& folder) {
     for (;;) {
         const QString candidate = folder + QStringLiteral("kestrow-work-") + randomSuffix();
-        if (!step()) throw IoError(QStringLiteral("%1 を作成できません").arg(shownPath(candidate)));
+        if (!step(Operation::MakeFolder, candidate)) throw IoError(QStringLiteral("%1 を作成できません").arg(shownPath(candidate)));
         if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0) return candidate + QLatin1Char('/');
         if (errno != EEXIST) throw IoError(QStringLiteral("%1 を作成できません").arg(shownPath(candidate)));
     }
@@ -453,47 +463,29 @@ bool isSuffixOfSix(QStringView s) {
     return true;
 }
 
-// A random six of letters and digits mixes at least two of lower case, upper case and digits; a
-// name such as "Name.Dat.backup" does not.
-bool looksRandom(QStringView s) {
-    bool lower = false, upper = false, digit = false;
-    for (const QChar c : s) {
-        if (c.isDigit()) digit = true;
-        else if (c.isUpper()) upper = true;
-        else lower = true;
-    }
-    return int(lower) + int(upper) + int(digit) >= 2;
-}
+const QString TemporaryInfix = QStringLiteral(".kestrow-");
+const QString TemporaryEnd = QStringLiteral(".tmp");
+constexpr qsizetype TemporaryTail = 9 + 6 + 4;  // ".kestrow-XXXXXX.tmp"
+
+}  // namespace
 
 bool isDataOrSettingsName(const QString& name) {
     static const QRegularExpression known(
-        QStringLiteral("^(Name\\.Dat|Info\\.dat|Kestrow\\.ini|Kestrow\\.dat|Employee\\.Dat|ID\\.Dat|\\d{4}_(Pay|WRK|RH)\\.Dat)$"),
+        QStringLiteral("^(Name\\.Dat|Info\\.dat|Kestrow\\.ini|Kestrow\\.dat|Co_Info\\.dat|Print\\.Dat|ID\\.Dat|Employee\\.Dat|Pay\\.dat|"
+                       "(ID|Employee|Info|Kestrow|Pay)\\.old|\\d{4}_(Pay|WRK|RH)\\.(Dat|old)|\\d{4}Pay\\.(dat|old))$"),
         QRegularExpression::CaseInsensitiveOption);
     return known.match(name).hasMatch();
 }
 
-}  // namespace
+bool isTemporaryOf(const QString& name, const QString& temporary) {
+    return !name.isEmpty() && temporary.size() == name.size() + TemporaryTail && temporary.startsWith(name) &&
+           QStringView(temporary).mid(name.size()).startsWith(TemporaryInfix) && temporary.endsWith(TemporaryEnd) &&
+           isSuffixOfSix(QStringView(temporary).mid(name.size() + 9, 6));
+}
 
-bool isOwnTemporary(const QString& folder, const QString& name, bool isFolder) {
-    if (isFolder) {
-        if (name.startsWith(QStringLiteral("kestrow-work-"))) return isSuffixOfSix(QStringView(name).mid(13));
-        if (name.startsWith(QStringLiteral("restore-")) && name.size() == 14)
-            return isSuffixOfSix(QStringView(name).mid(8)) && looksRandom(QStringView(name).mid(8));
-        return false;
-    }
-    if (name.endsWith(QStringLiteral(".tmp"))) {
-        const qsizetype at = name.lastIndexOf(QStringLiteral(".kestrow-"));
-        if (at > 0 && at + 9 + 6 + 4 == name.size() && isSuffixOfSix(QStringView(name).mid(at + 9, 6))) return true;
-        if (name.startsWith(QStringLiteral("convert-")) && name.size() == 18)
-            return isSuffixOfSix(QStringView(name).mid(8, 6)) && looksRandom(QStringView(name).mid(8, 6));
-    }
-    if (name.size() > 7 && name.at(name.size() - 7) == QLatin1Char('.')) {
-        const QStringView suffix = QStringView(name).right(6);
-        const QString base = name.left(name.size() - 7);
-        if (isSuffixOfSix(suffix) && looksRandom(suffix))
-            return isDataOrSettingsName(base) || QFileInfo(folder + base).isFile();
-    }
-    return false;
+bool isOwnTemporary(const QString& name, bool isFolder) {
+    if (isFolder) return name.startsWith(QStringLiteral("kestrow-work-")) && isSuffixOfSix(QStringView(name).mid(13));
+    return name.size() > TemporaryTail && isTemporaryOf(name.left(name.size() - TemporaryTail), name);
 }
 
 int removeOwnTemporaries(const QString& folder) {
@@ -501,18 +493,46 @@ int removeOwnTemporaries(const QString& folder) {
     int removed = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        // A link is never followed: a link under a temporary name goes itself, as a file.
         const bool isFolder = entry.isDir() && !entry.isSymLink();
-        if (!isOwnTemporary(folder, entry.fileName(), isFolder)) continue;
-        if (isFolder) {
-            if (!step() || !QDir(entry.filePath()).removeRecursively())
-                throw IoError(QStringLiteral("%1 を削除できません").arg(shownPath(entry.filePath())));
-        } else {
-            removeFile(entry.filePath());
+        if (!isOwnTemporary(entry.fileName(), isFolder)) continue;
+        // What cannot be removed is harmless and stays for a later opening.
+        try {
+            if (isFolder) {
+                if (!step(Operation::RemoveFolder, entry.filePath()) || !QDir(entry.filePath()).removeRecursively()) continue;
+            } else {
+                removeFile(entry.filePath());
+            }
+        } catch (const IoError&) {
+            continue;
         }
         ++removed;
     }
     if (removed > 0) syncFolder(folder);
     return removed;
+}
+
+bool hasOwnTemporaries(const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(), [](const QFileInfo& e) {
+        return isOwnTemporary(e.fileName(), e.isDir() && !e.isSymLink());
+    });
+}
+
+bool folderWritable(const QString& folder) {
+    const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (writableOverride) return writableOverride(dir);
+    const QByteArray name = QFile::encodeName(dir);
+    struct statvfs fs {};
+    if (::statvfs(name.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0) return false;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void SetWritableCheck(std::function<bool(const QString& folder)> check) { writableOverride = std::move(check); }
+
+void SetOperationObserver(std::function<void(const Operation& operation)> observer) {
+    operationObserver = std::move(observer);
 }
 
 QString folderOf(const QString& path) {

@@ -29,11 +29,18 @@ inline constexpr qint64 MaxRecordFileBytes = qint64(64) * 1024 * 1024;
 // Texts read whole: the sources of the shipped tables, memo and list files.
 inline constexpr qint64 MaxTextFileBytes = qint64(4) * 1024 * 1024;
 
+// Whether a routine goes through a symbolic link in the file's place (Follow: the user's own links to
+// data files keep working) or refuses it (Refuse: O_NOFOLLOW; what a folder's opening touches).
+enum class Links { Follow, Refuse };
+
 // The whole content of a file of at most maxBytes bytes; an empty array when it does not exist.
 // Every file that the program reads whole is read here. Only a regular file (or a link to one) is
 // read: a named pipe, device, folder or socket is refused without waiting on it. Throws IoError
 // naming the file when it is not a regular file, holds more than maxBytes bytes, or cannot be read.
 QByteArray readAll(const QString& path, qint64 maxBytes);
+// The same for a file that must be a regular file itself, not a link (read from the disk, never from
+// a ReadScope).
+QByteArray readRegularFile(const QString& path, qint64 maxBytes);
 
 // Writes the whole content beside the file (under a temporary name of the program's own), syncs it,
 // renames it over the file and syncs the folder; throws IoError on any failure, leaving the old file
@@ -45,14 +52,14 @@ void writeAtomic(const QString& path, const QByteArray& content);
 // and settings files goes through them. Each throws IoError naming the file when it fails.
 
 // Creates or empties the file, writes the content, syncs the file and closes it, checking each step.
-void writeSynced(const QString& path, const QByteArray& content);
+void writeSynced(const QString& path, const QByteArray& content, Links links = Links::Follow);
 // Writes the bytes at `offset` of the file (creating it when `create` and it does not exist), then
 // syncs it. The file keeps its other bytes; it grows when the bytes go past its end.
-void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create);
+void writeAt(const QString& path, qint64 offset, const QByteArray& bytes, bool create, Links links = Links::Follow);
 // Cuts the file (which must exist) to `size` bytes and syncs it.
-void truncateTo(const QString& path, qint64 size);
+void truncateTo(const QString& path, qint64 size, Links links = Links::Follow);
 // Cuts the file (which must exist) to `size` bytes without syncing it.
-void truncateUnsynced(const QString& path, qint64 size);
+void truncateUnsynced(const QString& path, qint64 size, Links links = Links::Follow);
 // Several writes as writeAt does them, each synced, but the write-back of every one is started
 // (sync_file_range, counted as a sync) before the first is waited for (fdatasync, in order), so that
 // the disk works on them together. A failure throws naming its file; the writes before it may have
@@ -88,17 +95,41 @@ struct FileStamp {
 FileStamp stampOf(const QString& path);
 
 // The program's own temporary names: "<name>.kestrow-XXXXXX.tmp" beside a file, and work folders
-// "kestrow-work-XXXXXX". A fresh name for a file beside `path` that nothing has yet.
+// "kestrow-work-XXXXXX" (XXXXXX: six ASCII letters and digits). A fresh name for a file beside `path`
+// that nothing has yet.
 QString temporaryPathFor(const QString& path);
 // A fresh work folder in `folder` (created); returns its path with a trailing "/".
 QString makeWorkFolder(const QString& folder);
-// True for a name of the program's own temporary pattern in the folder's listing: the patterns
-// above, and those that earlier versions left after a kill (a rewritten file's "<name>.XXXXXX" where
-// <name> is a file of the folder or one of the data and settings files, "convert-XXXXXX.tmp",
-// "restore-XXXXXX/").
-bool isOwnTemporary(const QString& folder, const QString& name, bool isFolder);
-// Removes every own temporary file and work folder directly in `folder`; returns how many went.
+// True for a name of the program's own temporary patterns above, and nothing else: a name that only
+// ends in six letters and digits (a user's "Name.Dat.Backup", or what earlier versions left) is not.
+bool isOwnTemporary(const QString& name, bool isFolder);
+// True when `temporary` is a temporary name of the program's own for the file `name` (bare names).
+bool isTemporaryOf(const QString& name, const QString& temporary);
+// True for the names of the data and settings files the program writes in a data folder (compared
+// without case): "Name.Dat", "Info.dat", "Kestrow.ini", "Kestrow.dat", "Co_Info.dat", "Print.Dat", the yearly "<yyyy>_Pay.Dat",
+// "<yyyy>_WRK.Dat", "<yyyy>_RH.Dat", and the old files a conversion reads and keeps ("ID.Dat",
+// "Employee.Dat", "Pay.dat", "<yyyy>Pay.dat" and their ".old" names, "Info.old", "Kestrow.old",
+// "<yyyy>_Pay.old", "<yyyy>_WRK.old", "<yyyy>_RH.old").
+bool isDataOrSettingsName(const QString& name);
+// Removes every own temporary file and work folder directly in `folder` (a link under such a name is
+// removed itself, never followed); one that cannot be removed stays. Returns how many went.
 int removeOwnTemporaries(const QString& folder);
+// True when the folder holds an own temporary file or work folder.
+bool hasOwnTemporaries(const QString& folder);
+// True when files can be made, changed and removed in the folder (not on read-only media, and
+// writable for this process).
+bool folderWritable(const QString& folder);
+// Tests: replaces the check above (nullptr: the real one).
+void SetWritableCheck(std::function<bool(const QString& folder)> check);
+
+// Tests: every counted operation below is handed to the observer before it is done (nullptr: none).
+struct Operation {
+    enum Kind { Write, Sync, StartWriteBack, Truncate, Rename, Remove, SyncFolder, MakeFolder, RemoveFolder };
+    Kind kind;
+    QString path;
+    QString to;  // Rename: the new name
+};
+void SetOperationObserver(std::function<void(const Operation& operation)> observer);
 
 // Tests: the process ends at once with _exit(CrashExitCode) at the n-th counted operation from now
 // (n = 0: never); a write of more than 512 bytes that is the n-th operation writes the first half of

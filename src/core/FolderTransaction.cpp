@@ -2,13 +2,23 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "Messages.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace kestrow {
@@ -131,22 +141,64 @@ private:
     bool ok_ = true;
 };
 
+// ---- Reading and judging a journal -------------------------------------------------------------
+
 struct Journal {
-    bool valid = false;
     quint32 undone = 0;
     QList<Entry> entries;
 };
 
-Journal decodeJournal(const QByteArray& data) {
-    Journal j;
-    if (data.size() < HeaderSize + HashSize || !data.startsWith(QByteArray(Magic, 8))) return j;
-    if (qFromLittleEndian<quint32>(data.constData() + 8) != Version) return j;
+// What a folder's journal is.
+struct Found {
+    enum Kind { None, Empty, Torn, Valid, Foreign } kind = None;
+    Journal journal;  // Valid
+};
+
+// True when the entry is one the program could have written: see FolderTransaction.h.
+bool plausible(const Entry& e) {
+    const auto bare = [](const QString& n) {
+        return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) && !n.contains(QChar(0)) &&
+               n != QStringLiteral(".") && n != QStringLiteral("..") && FileUtil::isDataOrSettingsName(n);
+    };
+    const auto asideOf = [](const QString& n, const QString& aside) { return aside.isEmpty() || FileUtil::isTemporaryOf(n, aside); };
+    constexpr qint64 max = FileUtil::MaxRecordFileBytes;
+    if (!bare(e.name)) return false;
+    const bool noPlace = e.offset == 0 && e.oldSize == -1 && e.oldBytes.isEmpty();
+    switch (e.kind) {
+    case FolderTransaction::Step::Replace:
+        return noPlace && e.to.isEmpty() && FileUtil::isTemporaryOf(e.name, e.staged) && asideOf(e.name, e.aside) &&
+               e.staged != e.aside;
+    case FolderTransaction::Step::Rename:
+        return noPlace && e.staged.isEmpty() && bare(e.to) && e.to.compare(e.name, Qt::CaseInsensitive) != 0 &&
+               asideOf(e.to, e.aside);
+    case FolderTransaction::Step::Remove:
+        return noPlace && e.staged.isEmpty() && e.to.isEmpty() && !e.aside.isEmpty() && asideOf(e.name, e.aside);
+    case FolderTransaction::Step::InPlace:
+        if (!e.staged.isEmpty() || !e.aside.isEmpty() || !e.to.isEmpty()) return false;
+        if (e.offset < 0 || e.offset > max) return false;
+        if (e.oldSize == -1) return e.oldBytes.isEmpty();
+        return e.oldSize >= 0 && e.oldSize <= max && e.oldBytes.size() <= std::max<qint64>(0, e.oldSize - e.offset);
+    default: return false;
+    }
+}
+
+// The journal's bytes judged: Torn when it is cut short or fails its checksum (its writing was cut,
+// so none of its steps was begun), Foreign when it is whole but not one the program writes.
+Found decodeJournal(const QByteArray& data) {
+    Found f;
+    f.kind = Found::Torn;
+    if (data.size() < HeaderSize + HashSize || !data.startsWith(QByteArray(Magic, 8))) return f;
     const qint64 bodyLength = qFromLittleEndian<qint64>(data.constData() + 20);
-    if (bodyLength != data.size() - HeaderSize - HashSize) return j;
+    if (bodyLength != data.size() - HeaderSize - HashSize) return f;
     const qsizetype end = HeaderSize + bodyLength;
-    if (hashOf(data, end) != data.mid(end, HashSize)) return j;
+    if (hashOf(data, end) != data.mid(end, HashSize)) return f;
+    f.kind = Found::Foreign;
+    if (qFromLittleEndian<quint32>(data.constData() + 8) != Version) return f;
     const quint32 count = qFromLittleEndian<quint32>(data.constData() + 16);
+    const quint32 undone = qFromLittleEndian<quint32>(data.constData() + 12);
+    if (count > MaxJournalSteps || undone > count) return f;
     Reader r(data, HeaderSize, end);
+    Journal j;
     for (quint32 i = 0; i < count && r.ok(); ++i) {
         Entry e;
         e.kind = r.u8();
@@ -157,16 +209,63 @@ Journal decodeJournal(const QByteArray& data) {
         e.offset = r.i64();
         e.oldSize = r.i64();
         e.oldBytes = r.bytes();
+        if (!r.ok() || !plausible(e)) return f;
         j.entries.append(e);
     }
-    if (!r.ok() || !r.done()) return {};
-    j.undone = qFromLittleEndian<quint32>(data.constData() + 12);
-    j.valid = true;
-    return j;
+    if (!r.ok() || !r.done()) return f;
+    j.undone = undone;
+    f.kind = Found::Valid;
+    f.journal = j;
+    return f;
 }
 
-bool present(const QString& path) {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+// The kind of the entry under a name, not following a link; 0 when nothing has the name.
+mode_t entryKind(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & S_IFMT;
+}
+
+bool present(const QString& path) { return entryKind(path) != 0; }
+
+qint64 entrySize(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return st.st_size;
+}
+
+// What the folder's journal is; reads nothing but the journal, writes nothing.
+Found inspectJournal(const QString& folder) {
+    const QString path = folder + JournalFileName;
+    const mode_t kind = entryKind(path);
+    Found f;
+    if (kind == 0) return f;
+    f.kind = Found::Foreign;
+    if (kind != S_IFREG) return f;  // a link, a folder, a pipe…
+    const qint64 size = entrySize(path);
+    if (size == 0) return {Found::Empty, {}};
+    if (size > MaxJournalBytes) return f;  // refused unread
+    QByteArray data;
+    try {
+        data = FileUtil::readRegularFile(path, MaxJournalBytes);
+    } catch (const IoError&) {
+        if (entryKind(path) != S_IFREG || entrySize(path) > MaxJournalBytes) return f;
+        throw;
+    }
+    if (data.isEmpty()) return {Found::Empty, {}};
+    f = decodeJournal(data);
+    if (f.kind != Found::Valid) return f;
+    // The files its steps name as they are: an in-place write's file is a regular file; the others
+    // are only renamed or removed, so a link among them is moved itself, never followed.
+    for (const Entry& e : std::as_const(f.journal.entries)) {
+        for (const QString* n : {&e.name, &e.staged, &e.aside, &e.to}) {
+            if (n->isEmpty()) continue;
+            const mode_t k = entryKind(folder + *n);
+            const bool fits = k == 0 || k == S_IFREG || (k == S_IFLNK && e.kind != FolderTransaction::Step::InPlace);
+            if (!fits) return {Found::Foreign, {}};
+        }
+    }
+    return f;
 }
 
 // The empty journals known to be in their folder on the disk, by folder, as this process left them.
@@ -190,77 +289,209 @@ bool knownDurable(const QString& folder) {
 
 // Empties the journal, synced, and syncs the folder: what a recovery leaves.
 void emptyJournal(const QString& folder) {
-    FileUtil::truncateTo(folder + JournalFileName, 0);
+    FileUtil::truncateTo(folder + JournalFileName, 0, FileUtil::Links::Refuse);
     FileUtil::syncFolder(folder);
     noteDurable(folder);
 }
 
 // Undoes one step from whatever state a commit or an earlier recovery left it in. Every later step
 // is undone already and every earlier one is done (or partly done, or not begun); doing it again
-// after a kill during it comes to the same.
-void undo(const QString& folder, const Entry& e) {
+// after a kill during it comes to the same. Nothing is followed through a link. True when it
+// renamed or removed a file (the folder's entries changed).
+bool undo(const QString& folder, const Entry& e) {
     const QString name = folder + e.name;
     switch (e.kind) {
     case FolderTransaction::Step::Replace:
         if (!e.aside.isEmpty()) {
-            if (present(folder + e.aside)) FileUtil::renameOver(folder + e.aside, name);
-        } else if (!present(folder + e.staged)) {
+            if (present(folder + e.aside)) {
+                FileUtil::renameOver(folder + e.aside, name);
+                return true;
+            }
+        } else if (!present(folder + e.staged) && present(name)) {
             // The staged file was renamed to the name: what is there is the new file. (A staged file
             // stays until the journal is gone, so that this holds when a recovery is run again.)
             FileUtil::removeFile(name);
+            return true;
         }
-        break;
-    case FolderTransaction::Step::Rename:
-        if (!present(name) && present(folder + e.to)) FileUtil::renameOver(folder + e.to, name);
-        if (!e.aside.isEmpty() && present(folder + e.aside)) FileUtil::renameOver(folder + e.aside, folder + e.to);
-        break;
+        return false;
+    case FolderTransaction::Step::Rename: {
+        bool moved = false;
+        if (!present(name) && present(folder + e.to)) {
+            FileUtil::renameOver(folder + e.to, name);
+            moved = true;
+        }
+        if (!e.aside.isEmpty() && present(folder + e.aside)) {
+            FileUtil::renameOver(folder + e.aside, folder + e.to);
+            moved = true;
+        }
+        return moved;
+    }
     case FolderTransaction::Step::Remove:
-        if (!e.aside.isEmpty() && present(folder + e.aside)) FileUtil::renameOver(folder + e.aside, name);
-        break;
+        if (!e.aside.isEmpty() && present(folder + e.aside)) {
+            FileUtil::renameOver(folder + e.aside, name);
+            return true;
+        }
+        return false;
     case FolderTransaction::Step::InPlace:
         if (e.oldSize < 0) {
+            if (!present(name)) return false;
             FileUtil::removeFile(name);
-        } else if (present(name)) {
-            if (!e.oldBytes.isEmpty()) FileUtil::writeAt(name, e.offset, e.oldBytes, false);
-            if (FileUtil::sizeOf(name) != e.oldSize) FileUtil::truncateTo(name, e.oldSize);
+            return true;
         }
-        break;
-    default: break;
+        if (present(name)) {
+            if (!e.oldBytes.isEmpty()) FileUtil::writeAt(name, e.offset, e.oldBytes, false, FileUtil::Links::Refuse);
+            if (entrySize(name) != e.oldSize) FileUtil::truncateTo(name, e.oldSize, FileUtil::Links::Refuse);
+        }
+        return false;
+    default: return false;
     }
 }
 
 // Undoes the journal's steps from the last one not yet undone back to the first, noting each in the
-// journal, then empties the journal.
+// journal once it is on the disk (a step that renamed or removed a file syncs the folder first; an
+// in-place undo is synced by its write), then empties the journal.
 void rollBack(const QString& folder, const Journal& j) {
     const QString path = folder + JournalFileName;
     const qsizetype n = j.entries.size();
     for (qsizetype i = n - 1 - qsizetype(j.undone); i >= 0; --i) {
-        undo(folder, j.entries.at(i));
+        if (undo(folder, j.entries.at(i))) FileUtil::syncFolder(folder);
         char b[4];
         qToLittleEndian(static_cast<quint32>(n - i), b);
-        FileUtil::writeAt(path, 12, QByteArray(b, 4), false);
+        FileUtil::writeAt(path, 12, QByteArray(b, 4), false, FileUtil::Links::Refuse);
     }
-    FileUtil::syncFolder(folder);
     emptyJournal(folder);
 }
 
-// Settles a journal left in the folder; true when there was one that was not empty.
-bool settleJournal(const QString& folder) {
-    const QString path = folder + JournalFileName;
-    if (!present(path)) return false;
-    const QByteArray data = FileUtil::readAll(path, FileUtil::MaxRecordFileBytes);
-    if (data.isEmpty()) return false;
-    const Journal j = decodeJournal(data);
-    if (j.valid) {
-        rollBack(folder, j);
-    } else {
-        // Cut short or damaged: it was never complete, so none of its steps was begun.
-        emptyJournal(folder);
+// A name of its own for a foreign journal, beside it.
+QString foreignName(const QString& folder) {
+    for (;;) {
+        const QString candidate = FileUtil::temporaryPathFor(folder + QStringLiteral("x")).mid(folder.size() + 1);
+        // ".kestrow-XXXXXX.tmp" -> "XXXXXX"
+        const QString name = ForeignJournalPrefix + candidate.mid(9, 6);
+        if (!present(folder + name)) return name;
     }
-    return true;
+}
+
+// Renames a foreign journal aside (never over anything) and syncs the folder; returns its new name.
+QString keepAside(const QString& folder) {
+    const QString name = foreignName(folder);
+    FileUtil::renameOver(folder + JournalFileName, folder + name);
+    durableJournals().remove(folder);
+    FileUtil::syncFolder(folder);
+    return name;
+}
+
+// Settles a journal left in the folder under the folder's lock. Returns what it found; `keptAs` gets
+// the name a foreign journal was kept under.
+Found::Kind settleJournal(const QString& folder, QString& keptAs) {
+    const Found f = inspectJournal(folder);
+    switch (f.kind) {
+    case Found::Valid: rollBack(folder, f.journal); break;
+    case Found::Torn: emptyJournal(folder); break;  // none of its steps was begun
+    case Found::Foreign: keptAs = keepAside(folder); break;
+    default: break;
+    }
+    return f.kind;
+}
+
+// ---- The folder's lock ------------------------------------------------------------------------
+
+struct HeldLock {
+    int fd = -1;  // -1: the folder could not be locked (nothing can be written there)
+    int count = 0;
+};
+
+QHash<QString, HeldLock>& heldLocks() {
+    static QHash<QString, HeldLock> locks;
+    return locks;
+}
+
+int lockWaitMs = FolderLock::LockWaitMs;
+
+QString lockKey(const QString& folder) {
+    const QFileInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Opens the folder's lock file; -1 when there is none to open (Read) or it can be neither made nor
+// opened (a folder that cannot be written).
+int openLockFile(const QString& folder, FolderLock::Mode mode) {
+    const QString path = folder + FolderLockFileName;
+    const QByteArray name = QFile::encodeName(path);
+    const auto cannot = [&] { return IoError(QStringLiteral("%1 を開けません").arg(QDir::toNativeSeparators(path))); };
+    int fd = -1;
+    const int base = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (mode == FolderLock::Mode::Write) {
+        do fd = ::open(name.constData(), O_RDWR | O_CREAT | base, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EACCES && errno != EROFS && errno != EPERM) throw cannot();
+    }
+    if (fd < 0) {
+        do fd = ::open(name.constData(), O_RDONLY | base);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == EACCES) return -1;
+            throw cannot();
+        }
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw cannot();
+    }
+    // Every user of the folder can open it for writing, which a lock on a network share needs.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666) (void)::fchmod(fd, 0666);
+    return fd;
 }
 
 }  // namespace
+
+FolderLock::FolderLock(const QString& folder, Mode mode) {
+    const QString f = FileUtil::withSlash(folder).isEmpty() ? QStringLiteral("./") : FileUtil::withSlash(folder);
+    key_ = lockKey(f);
+    auto at = heldLocks().find(key_);
+    if (at != heldLocks().end()) {
+        ++at->count;
+        return;
+    }
+    HeldLock held;
+    held.count = 1;
+    held.fd = openLockFile(f, mode);
+    if (held.fd >= 0) {
+        const int operation = (mode == Mode::Write ? LOCK_EX : LOCK_SH) | LOCK_NB;
+        QDeadlineTimer deadline(lockWaitMs);
+        for (;;) {
+            if (::flock(held.fd, operation) == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                // A file system without locks: the folder goes unlocked, as before there were any.
+                if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS) {
+                    ::close(held.fd);
+                    held.fd = -1;
+                    break;
+                }
+                ::close(held.fd);
+                throw IoError(QStringLiteral("%1 を開けません").arg(QDir::toNativeSeparators(f + FolderLockFileName)));
+            }
+            if (deadline.hasExpired()) {
+                ::close(held.fd);
+                throw IoError(FolderInUseText(f));
+            }
+            QThread::msleep(20);
+        }
+    }
+    heldLocks().insert(key_, held);
+}
+
+FolderLock::~FolderLock() {
+    auto at = heldLocks().find(key_);
+    if (at == heldLocks().end() || --at->count > 0) return;
+    if (at->fd >= 0) ::close(at->fd);  // closing the only descriptor gives the lock up
+    heldLocks().erase(at);
+}
+
+void FolderLock::SetWaitForTests(int ms) { lockWaitMs = ms < 0 ? LockWaitMs : ms; }
 
 FolderTransaction::FolderTransaction(const QString& folder) : folder_(FileUtil::withSlash(folder)) {
     if (folder_.isEmpty()) folder_ = QStringLiteral("./");
@@ -277,6 +508,8 @@ QString nameIn(const QString& folder, const QString& path) {
     const auto absolute = [](const QString& dir) { return QDir::cleanPath(QDir(dir.isEmpty() ? QStringLiteral(".") : dir).absolutePath()); };
     if (name.isEmpty() || (slash >= 0 && absolute(path.left(slash + 1)) != absolute(folder)))
         throw std::invalid_argument("FolderTransaction: a path outside the folder");
+    // What a recovery accepts: a step on any other name would make the journal foreign.
+    if (!FileUtil::isDataOrSettingsName(name)) throw std::invalid_argument("FolderTransaction: not a file of the program");
     return name;
 }
 
@@ -304,7 +537,9 @@ void FolderTransaction::commit() {
     done_ = true;
     if (steps_.isEmpty()) return;
     const QString& folder = folder_;
-    settleJournal(folder);
+    const FolderLock lock(folder);
+    QString keptAs;
+    if (settleJournal(folder, keptAs) == Found::Foreign) throw IoError(ForeignJournalText(folder, keptAs));
 
     // The steps as they will be done, against the folder as it is now: which names exist after each.
     QHash<QString, bool> exists;  // by lower-case name
@@ -362,7 +597,8 @@ void FolderTransaction::commit() {
             break;
         case Step::InPlace: {
             const QString p = folder + e.name;
-            if (notFile(e.name)) throw IoError(QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(p)));
+            if (notFile(e.name) || s.offset + s.bytes.size() > FileUtil::MaxRecordFileBytes)
+                throw IoError(QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(p)));
             if (!inPlaceSize.contains(k)) inPlaceSize.insert(k, exists.value(k) ? FileUtil::sizeOf(p) : -1);
             const qint64 size = inPlaceSize.value(k);
             e.offset = s.offset;
@@ -389,6 +625,11 @@ void FolderTransaction::commit() {
         entries.append(e);
     }
 
+    const QByteArray journalBytes = encodeJournal(entries);
+    const QString journal = folder + JournalFileName;
+    if (journalBytes.size() > MaxJournalBytes || entries.size() > qsizetype(MaxJournalSteps))
+        throw IoError(QStringLiteral("%1 に書き込めません").arg(QDir::toNativeSeparators(journal)));
+
     // 1. The staged files.
     const auto dropStaged = [&] {
         for (const Entry& e : std::as_const(entries)) {
@@ -411,15 +652,14 @@ void FolderTransaction::commit() {
     }
 
     // 2. The journal (its entry synced unless it is known to be on the disk already).
-    const QString journal = folder + JournalFileName;
     const bool durable = knownDurable(folder);
     try {
-        FileUtil::writeSynced(journal, encodeJournal(entries));
+        FileUtil::writeSynced(journal, journalBytes, FileUtil::Links::Refuse);
         if (!durable) FileUtil::syncFolder(folder);
     } catch (const IoError&) {
         durableJournals().remove(folder);
         try {
-            if (present(journal)) FileUtil::truncateUnsynced(journal, 0);
+            if (present(journal)) FileUtil::truncateUnsynced(journal, 0, FileUtil::Links::Refuse);
         } catch (const IoError&) {
         }
         dropStaged();
@@ -430,7 +670,6 @@ void FolderTransaction::commit() {
     // next opening of the folder.
     const auto undoSteps = [&] {
         Journal j;
-        j.valid = true;
         j.entries = entries;
         try {
             rollBack(folder, j);
@@ -473,8 +712,12 @@ void FolderTransaction::commit() {
     }
 
     // 4. The commit point: the journal cut to 0 bytes. A journal that cannot be cut is undone instead.
+    // The cut is synced before a file put aside is removed: should a removal reach the disk first, a
+    // journal that came back after a power failure could not be undone.
+    const bool aside = std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return !e.aside.isEmpty(); });
     try {
-        FileUtil::truncateUnsynced(journal, 0);
+        if (aside) FileUtil::truncateTo(journal, 0, FileUtil::Links::Refuse);
+        else FileUtil::truncateUnsynced(journal, 0, FileUtil::Links::Refuse);
         noteDurable(folder);
     } catch (const IoError&) {
         durableJournals().remove(folder);
@@ -482,10 +725,10 @@ void FolderTransaction::commit() {
         throw;
     }
     // 5. The files put aside. The change has landed: what fails from here is left for the next
-    // opening of the folder to tidy. (As in a database's rollback journal, the cut is not synced: the
-    // steps are all on the disk before it is made, and should the power fail before the cut reaches
-    // the disk, the journal comes back and the next opening undoes the change, so the folder is
-    // still whole, as before.)
+    // opening of the folder to tidy. (As in a database's rollback journal, a cut with nothing put aside
+    // is not synced: the steps are all on the disk before it is made, and should the power fail before
+    // the cut reaches the disk, the journal comes back and the next opening undoes the change, so the
+    // folder is still whole, as before.)
     for (const Entry& e : std::as_const(entries)) {
         if (e.aside.isEmpty()) continue;
         try {
@@ -496,13 +739,34 @@ void FolderTransaction::commit() {
     }
 }
 
-bool RecoverFolder(const QString& folder) {
+FolderOpening OpenFolder(const QString& folder, FolderAccess access) {
     QString f = FileUtil::withSlash(folder);
     if (f.isEmpty()) f = QStringLiteral("./");
-    if (!QFileInfo(f).isDir()) return false;
-    const bool settled = settleJournal(f);
+    FolderOpening out;
+    if (!QFileInfo(f).isDir()) return out;
+    const bool write = access == FolderAccess::Write && FileUtil::folderWritable(f);
+    Found found = inspectJournal(f);
+    const bool busy = found.kind == Found::Valid || found.kind == Found::Torn || found.kind == Found::Foreign;
+    if (!write) {
+        // Nothing is written: a change another copy is making is waited for, then looked at again.
+        if (found.kind == Found::Valid) {
+            const FolderLock lock(f, FolderLock::Mode::Read);
+            found = inspectJournal(f);
+        }
+        out.unfinished = found.kind == Found::Valid;
+        if (found.kind == Found::Foreign) out.notice = ForeignJournalText(f, {});
+        return out;
+    }
+    if (!busy && !FileUtil::hasOwnTemporaries(f)) return out;
+    const FolderLock lock(f);
+    QString keptAs;
+    const Found::Kind settled = settleJournal(f, keptAs);
+    if (settled == Found::Foreign) out.notice = ForeignJournalText(f, keptAs);
     const int removed = FileUtil::removeOwnTemporaries(f);
-    return settled || removed > 0;
+    out.changed = settled == Found::Valid || settled == Found::Torn || settled == Found::Foreign || removed > 0;
+    return out;
 }
+
+bool RecoverFolder(const QString& folder) { return OpenFolder(folder, FolderAccess::Write).changed; }
 
 }  // namespace kestrow

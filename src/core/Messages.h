@@ -36,4 +36,14 @@ void ShowError(const QString& text);
 bool ConfirmOkCancel(const QString& text);
 bool ConfirmYesNo(const QString& text);
 
+// The texts about a data folder's state that its opening, its changes and the backup tell, each
+// naming the folder.
+QString FolderInUseText(const QString& folder);
+// A journal the program did not write; `keptAs` is the name it was kept under (empty: it was left).
+QString ForeignJournalText(const QString& folder, const QString& keptAs);
+// An unfinished change in a folder that cannot be written: the folder is not opened.
+QString UnfinishedChangeReadOnlyText(const QString& folder);
+// An unfinished change in a folder opened for reference: it is opened as the input folder first.
+QString UnfinishedChangeReferenceText(const QString& folder);
+
 }  // namespace kestrow

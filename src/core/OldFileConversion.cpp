@@ -339,6 +339,8 @@ QString FolderFiles::shown(const QString& stored) const { return Shown(folder_ +
 
 void FolderFiles::apply(const Change& change) { ApplyToFolder(folder_, change); }
 
+void ReferenceFolderFiles::apply(const Change&) { throw IoError(QStringLiteral("データの変更は出来ません")); }
+
 void MemoryFiles::put(const QString& name, const QByteArray& content) {
     const QString stored = find(name);
     files_.insert(stored.isEmpty() ? name : stored, content);

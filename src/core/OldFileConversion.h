@@ -158,6 +158,14 @@ private:
     QString folder_;
 };
 
+// A folder opened for reference: read as a data folder, never written; every change is refused
+// (IoError "データの変更は出来ません"), so that a file of an old layout is left and named.
+class ReferenceFolderFiles : public FolderFiles {
+public:
+    using FolderFiles::FolderFiles;
+    void apply(const Change& change) override;
+};
+
 // Files held in memory by their names (the files of a backup, for a restore).
 class MemoryFiles : public Files {
 public:

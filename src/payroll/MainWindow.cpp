@@ -472,8 +472,11 @@ void MainWindow::OnFontSizeUp() {
 // Data folder, window size and exit
 
 bool MainWindow::OpenDataFolder() {
-    DataFolders::SettleFolder(DataDir);
-    OldFileConversion::FolderFiles files(DataDir);
+    // A reference folder is never written: neither settled nor converted.
+    DataFolders::SettleFolder(DataDir, referenceMode_ ? DataFolders::FolderUse::Reference : DataFolders::FolderUse::Input);
+    OldFileConversion::FolderFiles inputFiles(DataDir);
+    OldFileConversion::ReferenceFolderFiles referenceFiles(DataDir);
+    OldFileConversion::Files& files = referenceMode_ ? static_cast<OldFileConversion::Files&>(referenceFiles) : inputFiles;
     OldFileConversion::Outcome outcome;
     if (OldFileConversion::ConvertOldEmployeeFiles(files, outcome) == OldFileConversion::EmployeeData::None)
         ShowInformation(U("先に社員情報を登録して下さい。"));
@@ -495,6 +498,12 @@ bool MainWindow::OpenDataFolder() {
     };
     try {
         OldFileConversion::ConvertByFlags(files, outcome);
+    } catch (const IoError&) {
+        // The flags alone, which a reference folder does not get.
+        if (!referenceMode_) {
+            finish();
+            throw;
+        }
     } catch (...) {
         finish();
         throw;

@@ -5,18 +5,22 @@
 #include "Backup.h"
 #include "CrashTest.h"
 #include "DataFolders.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "FolderSnapshot.h"
 #include "FolderTransaction.h"
 #include "FullDisk.h"
 #include "Globals.h"
+#include "Messages.h"
 #include "OldFileConversion.h"
 #include "OldLayoutImages.h"
 #include "ScriptedMessages.h"
 #include "TestFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -299,6 +303,11 @@ TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNext
         if (FileUtil::sizeOf(backup + JournalFileName) <= 0) continue;  // none, or empty: nothing unfinished
         ++journals;
         const auto dataBefore = FolderSnapshot(data);
+        // Answered Cancel, the restore changes nothing in the backup folder, its journal included.
+        const auto killed = FolderSnapshot(root.path());
+        messages.answer(false);
+        EXPECT_FALSE(Backup::RestoreFromChosenFolder(Choose(backup)));
+        EXPECT_EQ(FolderSnapshot(root.path()), killed) << CrashTest::Difference(killed, FolderSnapshot(root.path())).toStdString();
         EXPECT_TRUE(Backup::RestoreFromChosenFolder(Choose(backup)));
         EXPECT_LE(FileUtil::sizeOf(backup + JournalFileName), 0);
         EXPECT_EQ(FolderSnapshot(backup), oldSet);
@@ -313,6 +322,266 @@ TEST_F(DataFolderCrashTest, AnUnfinishedJournalInABackupFolderIsSettledByTheNext
         EXPECT_EQ(FolderSnapshot(backup), newSet);
     }
     EXPECT_GT(journals, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A journal as the layout in FolderTransaction.cpp has it, with a valid checksum (which anyone can
+// compute).
+struct JournalStep {
+    quint8 kind = 0;
+    QString name{}, staged{}, aside{}, to{};
+    qint64 offset = 0;
+    qint64 oldSize = -1;
+    QByteArray oldBytes{};
+};
+
+QByteArray Le32(quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+QByteArray Le64(qint64 v) {
+    char b[8];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 8);
+}
+
+QByteArray Journal(const QList<JournalStep>& steps, quint32 undone = 0) {
+    QByteArray body;
+    const auto text = [&](const QString& t) {
+        body += Le32(quint32(t.toUtf8().size())) + t.toUtf8();
+    };
+    for (const JournalStep& s : steps) {
+        body += char(s.kind);
+        text(s.name);
+        text(s.staged);
+        text(s.aside);
+        text(s.to);
+        body += Le64(s.offset) + Le64(s.oldSize) + Le32(quint32(s.oldBytes.size())) + s.oldBytes;
+    }
+    QByteArray out = QByteArray("KSTRWJNL") + Le32(1) + Le32(undone) + Le32(quint32(steps.size())) + Le64(body.size()) + body;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArrayView(out.constData(), 12));
+    h.addData(QByteArrayView(out.constData() + 16, out.size() - 16));
+    return out + h.result();
+}
+
+// The name a foreign journal was kept under, or empty.
+QString KeptJournal(const QString& folder) {
+    const QStringList kept = QDir(folder).entryList({ForeignJournalPrefix + "*"}, QDir::Files | QDir::System | QDir::Hidden);
+    return kept.size() == 1 ? kept.first() : QString();
+}
+
+// Folders as they come from a stick, another PC or a share: a journal that the program did not write
+// (or whose writing was cut), the user's own files, and files beside the data folder. The restore
+// from such a folder, answered Cancel, changes nothing at all; its opening (twice) changes nothing
+// outside the folder, none of the user's files, does nothing the journal lists, tells the user once,
+// and leaves the folder usable.
+TEST_F(DataFolderCrashTest, AJournalThatTheProgramDidNotWriteChangesNothingAndIsToldOnce) {
+    const QString current = root.file("current/");
+    const QString victim = root.file("victim.txt");
+    const QByteArray document("a document of the user's 27");
+    const qint64 tib = qint64(1) << 40;
+    QList<JournalStep> manyKindZero, beyondBound;
+    for (int i = 0; i < 2000; ++i) manyKindZero.push_back({0, "Name.Dat"});
+    for (qint64 i = 0; i <= MaxJournalBytes / 400; ++i) beyondBound.push_back({4, "Name.Dat", {}, {}, {}, 0, 72, QByteArray(400, 'z')});
+    QByteArray flipped = Journal({{4, "Name.Dat", {}, {}, {}, 0, 72, "OVERWRIT"}});
+    flipped[40] = char(flipped[40] ^ 1);
+    const struct {
+        const char* what;
+        QByteArray journal;  // empty: a link to the document
+        bool told = true;    // false: a journal whose writing was cut, emptied without a word
+    } cases[] = {
+        {"a replace step on a file beside the folder", Journal({{1, "../victim.txt", "../victim.txt.kestrow-aaaaaa.tmp"}})},
+        {"an in-place step on a file beside the folder, old size 0", Journal({{4, "../victim.txt", {}, {}, {}, 0, 0}})},
+        {"an in-place step on a file beside the folder, old bytes", Journal({{4, "../victim.txt", {}, {}, {}, 0, 27, "OVERWRIT"}})},
+        {"a remove step whose aside is another file", Journal({{3, "../victim.txt", {}, "evil.bin"}})},
+        {"a rename step whose aside lies outside", Journal({{2, "Name.Dat", {}, "../outside/secret.txt", "Info.dat"}})},
+        {"a step into a subfolder", Journal({{1, "sub/x", "sub/x.kestrow-aaaaaa.tmp"}})},
+        {"a step through a subfolder out of the folder", Journal({{1, "sub/../../x", "sub/../../x.kestrow-aaaaaa.tmp"}})},
+        {"an absolute path", Journal({{1, victim, victim + ".kestrow-aaaaaa.tmp"}})},
+        {"a back-slashed path", Journal({{1, "..\\victim.txt", "..\\victim.txt.kestrow-aaaaaa.tmp"}})},
+        {"a replace step on a user's file", Journal({{1, "my-notes.txt", "my-notes.txt.kestrow-aaaaaa.tmp"}})},
+        {"the journal a link to a document", {}},
+        {"an old size of 2^40", Journal({{4, "Name.Dat", {}, {}, {}, 0, tib}})},
+        {"a negative old size", Journal({{4, "Name.Dat", {}, {}, {}, 0, -7}})},
+        {"an offset of 2^62", Journal({{4, "Name.Dat", {}, {}, {}, qint64(1) << 62, 72, "OVERWRIT"}})},
+        {"a recovery count above the steps", Journal({{4, "Name.Dat", {}, {}, {}, 0, 72, "OVERWRIT"}}, 5)},
+        {"steps of kind 0", Journal(manyKindZero)},
+        {"a step of kind 5", Journal({{5, "Name.Dat"}})},
+        {"a journal beyond its bound", Journal(beyondBound)},
+        {"an in-place step on a link to a file beside the folder",
+         Journal({{4, "2025_Pay.Dat", {}, {}, {}, 0, 27, "OVERWRIT"}})},
+        {"one byte of its body flipped", flipped, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset([&] {
+            QDir(root.path()).removeRecursively();
+            QDir().mkpath(root.file("outside"));
+            Put(victim, document);
+            Put(root.file("x"), "x beside");
+            Put(root.file("outside/secret.txt"), "secret");
+            WriteCurrentFolder(current, "cur", 3);
+            WriteCurrentFolder(data, "dat", 2);
+            for (const char* user : {"Name.Dat.Backup", "Kestrow.ini.Before", "Info.dat.Copy01", "2026_Pay.Dat.OldOne",
+                                     "MyMemo.txt.2026v2", "Phone.csv.Copy01", "report.pdf.Draft2", "my-notes.txt", "evil.bin"})
+                Put(data + user, QByteArray("the user's ") + user);
+            QDir().mkpath(data + "sub");
+            Put(data + "sub/x", "in a subfolder");
+            QFile::link(victim, data + "2025_Pay.Dat");
+            if (c.journal.isEmpty()) QFile::link(victim, data + JournalFileName);
+            else Put(data + JournalFileName, c.journal);
+        });
+        DataDir = current;
+        const auto before = FolderSnapshot(root.path());
+
+        messages.answer(false);
+        EXPECT_FALSE(Backup::RestoreFromChosenFolder(Choose(data)));
+        EXPECT_EQ(FolderSnapshot(root.path()), before) << CrashTest::Difference(before, FolderSnapshot(root.path())).toStdString();
+        messages.shown.clear();
+
+        // The opening, twice.
+        DataDir = data;
+        DataFolders::SettleFolder(data);
+        const QString kept = KeptJournal(data);
+        auto expected = before;
+        expected.remove("data/" + JournalFileName);
+        auto opened = FolderSnapshot(root.path());
+        if (!kept.isEmpty()) {
+            EXPECT_EQ(opened.take("data/" + kept), c.journal.isEmpty() ? document : c.journal);
+        }
+        EXPECT_EQ(opened, expected) << CrashTest::Difference(expected, opened).toStdString();
+        EXPECT_EQ(kept.isEmpty(), !c.told);
+        EXPECT_EQ(messages.texts(), c.told ? QStringList{ForeignJournalText(data, kept)} : QStringList());
+        if (!kept.isEmpty()) expected.insert("data/" + kept, c.journal.isEmpty() ? document : c.journal);
+        messages.shown.clear();
+        DataFolders::SettleFolder(data);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(FolderSnapshot(root.path()), expected);
+
+        // The folder stays usable: a month's save lands.
+        FolderTransaction save(data);
+        save.writeInPlace("2024_Pay.Dat", 0, Pay428Image(1, "2024", "2", "new"));
+        save.writeInPlace("2024_WRK.Dat", 40, WorkImage(40, "002", "2024", "2", {"20", "1", "0", "new"}));
+        EXPECT_NO_THROW(save.commit());
+        EXPECT_FALSE(RecoverFolder(data));
+        EXPECT_EQ(FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20).left(428), Pay428Image(1, "2024", "2", "new"));
+        EXPECT_EQ(FileUtil::readAll(victim, 1 << 20), document);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A change of the data folder killed amid its steps leaves its journal there.
+void KillAChangeOf(const QString& folder, int n) {
+    KilledAt(n, [&] {
+        FolderTransaction tx(folder);
+        tx.replaceFile("Name.Dat", QByteArray(108, 'N'));
+        tx.writeInPlace("2024_Pay.Dat", 0, QByteArray(428, 'P'));
+        tx.commit();
+    });
+}
+
+// A backup from a data folder that holds an unfinished change copies the folder as it was before
+// that change, never the half-made one.
+TEST_F(DataFolderCrashTest, ABackupFromAFolderWithAnUnfinishedChangeCopiesTheFolderAsBeforeIt) {
+    const auto setUp = [&] {
+        Reset([&] {
+            WriteCurrentFolder(data, "new", 3);
+            WriteCurrentFolder(backup, "old", 2);
+        });
+    };
+    int journals = 0;
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        setUp();
+        const QByteArray name = FileUtil::readAll(data + "Name.Dat", 1 << 20);
+        const QByteArray pay = FileUtil::readAll(data + "2024_Pay.Dat", 1 << 20);
+        KillAChangeOf(data, n);
+        if (FileUtil::sizeOf(data + JournalFileName) <= 0) continue;
+        ++journals;
+        EXPECT_TRUE(Backup::BackupToChosenFolder(Choose(backup)));
+        EXPECT_EQ(FileUtil::readAll(backup + "Name.Dat", 1 << 20), name);
+        EXPECT_EQ(FileUtil::readAll(backup + "2024_Pay.Dat", 1 << 20), pay);
+        EXPECT_LE(FileUtil::sizeOf(data + JournalFileName), 0);
+    }
+    EXPECT_GT(journals, 2);
+}
+
+// A folder that cannot be written (read-only media) and a reference folder are not written: a stray
+// temporary file stays; an unfinished change is reported and the folder is not opened (for
+// reference: until it is opened as the input folder); a restore from such a backup asks nothing.
+TEST_F(DataFolderCrashTest, AReadOnlyOrReferenceFolderIsNotWritten) {
+    const QString stray = QStringLiteral("Name.Dat.kestrow-Ab12Cd.tmp");
+    const auto setUp = [&](bool unfinished) {
+        Reset([&] {
+            WriteCurrentFolder(data, "dat", 2);
+            WriteCurrentFolder(backup, "bak", 3);
+            Put(backup + stray, "stray");
+            if (unfinished) KillAChangeOf(backup, 9);
+        });
+        ASSERT_EQ(FileUtil::sizeOf(backup + JournalFileName) > 0, unfinished);
+    };
+    bool writable = true;
+    FileUtil::SetWritableCheck([&](const QString& folder) { return writable || !DataFolders::SameFolder(folder, backup); });
+    const struct {
+        const char* what;
+        bool readOnly, unfinished;
+        DataFolders::FolderUse use;
+        QString refusal;  // empty: opened
+    } cases[] = {
+        {"read-only, a stray temporary", true, false, DataFolders::FolderUse::Input, {}},
+        {"read-only, an unfinished change", true, true, DataFolders::FolderUse::Input, UnfinishedChangeReadOnlyText(backup)},
+        {"reference, a stray temporary", false, false, DataFolders::FolderUse::Reference, {}},
+        {"reference, an unfinished change", false, true, DataFolders::FolderUse::Reference,
+         UnfinishedChangeReferenceText(backup)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUp(c.unfinished);
+        writable = !c.readOnly;
+        const auto before = FolderSnapshot(root.path());
+        const bool reference = c.use == DataFolders::FolderUse::Reference;
+        try {
+            if (reference) {
+                EXPECT_TRUE(DataFolders::ChooseReferenceFolder(Choose(backup)));
+            } else {
+                DataFolders::SettleFolder(backup, c.use);
+                EXPECT_TRUE(c.refusal.isEmpty());
+            }
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_EQ(DataDir, reference && c.refusal.isEmpty() ? backup : data);
+        EXPECT_EQ(FolderSnapshot(root.path()), before) << CrashTest::Difference(before, FolderSnapshot(root.path())).toStdString();
+        DataDir = data;
+        if (!c.readOnly || !c.unfinished) continue;
+        // A restore from it is refused before any question.
+        messages.shown.clear();
+        try {
+            Backup::RestoreFromChosenFolder(Choose(backup));
+            ADD_FAILURE() << "the restore went on";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(FolderSnapshot(root.path()), before);
+    }
+    // Opened as the input folder once it can be written, the unfinished change is undone.
+    writable = true;
+    setUp(true);
+    EXPECT_TRUE(DataFolders::ChangeInputFolder(Choose(backup)));
+    EXPECT_EQ(DataDir, backup);
+    EXPECT_LE(FileUtil::sizeOf(backup + JournalFileName), 0);
+    EXPECT_FALSE(QFile::exists(backup + stray));
+    EXPECT_NE(FileUtil::readAll(backup + "Name.Dat", 1 << 20), QByteArray(108, 'N'));
+    FileUtil::SetWritableCheck(nullptr);
 }
 
 }  // namespace

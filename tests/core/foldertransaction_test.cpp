@@ -4,10 +4,13 @@
 #include "FolderSnapshot.h"
 #include "FolderTransaction.h"
 #include "FullDisk.h"
+#include "Messages.h"
+#include "OperationOrder.h"
 #include "TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -31,7 +34,7 @@ void fill(const TestFolder& t) {
     t.write("Name.Dat", bytes(700, 'n'));
     t.write("2003_Pay.Dat", bytes(2000, 'p'));
     t.write("2003_Pay.old", bytes(10, 'x'));
-    t.write("Gone.Dat", bytes(30, 'g'));
+    t.write("2002_RH.Dat", bytes(30, 'g'));
     t.write("2004_Pay.Dat", bytes(1300, 'q'));
 }
 
@@ -42,7 +45,7 @@ bool everyKind(const QString& folder) {
     tx.replaceFile("Info.dat", bytes(600, 'I'));
     tx.renameFile("2003_Pay.Dat", "2003_Pay.old");
     tx.replaceFile("2003_Pay.Dat", bytes(2100, 'P'));
-    tx.removeFile("Gone.Dat");
+    tx.removeFile("2002_RH.Dat");
     tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A'));
     tx.writeInPlace("2004_Pay.Dat", 1284, bytes(428, 'B'));  // replaces a trailing part, grows
     tx.writeInPlace("2004_Pay.Dat", 500, bytes(10, 'C'));    // over bytes the first write wrote
@@ -88,7 +91,7 @@ TEST(FolderTransaction, RefusedOrUncommittedChangesLeaveTheFolderAsItWas) {
     EXPECT_EQ(FolderSnapshot(t.path()), before);
     FolderTransaction missing(t.path());
     missing.replaceFile("Name.Dat", "new");
-    missing.renameFile("Missing.Dat", "Missing.old");
+    missing.renameFile("2001_Pay.Dat", "2001_Pay.old");
     EXPECT_THROW(missing.commit(), IoError);
     EXPECT_EQ(FolderSnapshot(t.path()), before);
     // A folder in place of a file to write.
@@ -145,7 +148,7 @@ TEST(FolderTransaction, AKillOrAFailureAtAnyPointWithTheJournalAlreadyThereLeave
          [&] {
              fill(t);
              FolderTransaction tx(t.path());
-             tx.writeInPlace("Other.Dat", 0, "earlier");
+             tx.writeInPlace("2009_WRK.Dat", 0, "earlier");
              tx.commit();
          }},
         {"empty, of unknown origin",
@@ -217,11 +220,212 @@ TEST(FolderTransaction, ACommitSettlesAJournalLeftBehindFirst) {
     ASSERT_NE(FolderSnapshot(t.path()), expected);
 
     FolderTransaction tx(t.path());
-    tx.writeInPlace("Other.Dat", 0, "new");
+    tx.writeInPlace("2009_WRK.Dat", 0, "new");
     tx.commit();
     RecoverFolder(t.path());  // the temporaries of the killed change
-    expected.insert("Other.Dat", "new");
+    expected.insert("2009_WRK.Dat", "new");
     EXPECT_EQ(FolderSnapshot(t.path()), expected) << CrashTest::Difference(expected, FolderSnapshot(t.path())).toStdString();
+}
+
+// An in-place write into a file that exists and is empty is undone to the empty file.
+TEST(FolderTransaction, AnInPlaceWriteIntoAnExistingEmptyFileIsUndoneToEmpty) {
+    TestFolder t;
+    const auto setUp = [&] {
+        fill(t);
+        t.write("2005_RH.Dat", {});
+    };
+    const auto change = [&] {
+        FolderTransaction tx(t.path());
+        tx.writeInPlace("2005_RH.Dat", 0, bytes(64, 'r'));
+        tx.replaceFile("Name.Dat", bytes(900, 'N'));
+        tx.commit();
+        return true;
+    };
+    const auto killed = CrashTest::EveryCrashPoint(t.path(), setUp, change, {}, true);
+    EXPECT_TRUE(killed.faults.isEmpty()) << text(killed.faults);
+    EXPECT_EQ(killed.before.value("2005_RH.Dat"), QByteArray());
+    EXPECT_EQ(killed.after.value("2005_RH.Dat"), bytes(64, 'r'));
+    const auto failed = CrashTest::EveryFailurePoint(t.path(), setUp, change);
+    EXPECT_TRUE(failed.faults.isEmpty()) << text(failed.faults);
+    EXPECT_GT(failed.reported, 5);
+}
+
+// The operations of each kind of change keep every sync that a power failure needs: the staged
+// files' data and the journal before the steps, the folder after the renames, the in-place writes
+// before the cut, the cut before the removals.
+TEST(FolderTransaction, EachKindOfChangeKeepsTheOrderOfItsSyncs) {
+    TestFolder t;
+    const struct {
+        const char* what;
+        bool earlierChange;  // the journal is left, empty, by an earlier change of this process
+        std::function<void(FolderTransaction&)> stage;
+    } cases[] = {
+        {"replace a file and write a new one", false,
+         [](FolderTransaction& tx) {
+             tx.replaceFile("Name.Dat", bytes(900, 'N'));
+             tx.replaceFile("Info.dat", bytes(600, 'I'));
+         }},
+        {"rename over a file", true, [](FolderTransaction& tx) { tx.renameFile("2003_Pay.Dat", "2003_Pay.old"); }},
+        {"remove a file", true, [](FolderTransaction& tx) { tx.removeFile("2002_RH.Dat"); }},
+        {"write in place, the first change", false,
+         [](FolderTransaction& tx) { tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A')); }},
+        {"write in place in two files", true,
+         [](FolderTransaction& tx) {
+             tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A'));
+             tx.writeInPlace("2005_WRK.Dat", 0, bytes(40, 'W'));
+         }},
+        {"every kind", false, [&](FolderTransaction&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(t);
+        QFile::remove(t.file("Kestrow.journal"));
+        if (c.earlierChange) {
+            FolderTransaction earlier(t.path());
+            earlier.writeInPlace("2009_WRK.Dat", 0, "earlier");
+            earlier.commit();
+        } else {
+            // Another file under the journal's name than the one this process left: its entry is synced.
+            t.write("Kestrow.journal", {});
+        }
+        OperationLog log;
+        if (QString::fromUtf8(c.what) == "every kind") {
+            everyKind(t.path());
+        } else {
+            FolderTransaction tx(t.path());
+            c.stage(tx);
+            tx.commit();
+        }
+        const QStringList faults = CommitOrderFaults(log.operations, t.path(), !c.earlierChange);
+        EXPECT_TRUE(faults.isEmpty()) << text(faults) << "\n" << log.text().toStdString();
+    }
+}
+
+// A recovery notes a step as undone only once the undo is on the disk.
+TEST(RecoverFolder, CountsEachUndoOnlyOnceItIsSynced) {
+    TestFolder t;
+    FileUtil::SetCrashPoint(0);
+    fill(t);
+    everyKind(t.path());
+    const int operations = FileUtil::OperationCount();
+    int recoveries = 0;
+    for (int n = 1; n < operations; ++n) {
+        SCOPED_TRACE(n);
+        fill(t);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FileUtil::SetCrashPoint(n);
+            everyKind(t.path());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (FileUtil::sizeOf(t.file("Kestrow.journal")) <= 0) continue;
+        OperationLog log;
+        RecoverFolder(t.path());
+        const QStringList faults = RecoveryOrderFaults(log.operations, t.path());
+        EXPECT_TRUE(faults.isEmpty()) << text(faults) << "\n" << log.text().toStdString();
+        ++recoveries;
+    }
+    EXPECT_GT(recoveries, 10);
+}
+
+// Two copies of the program on one folder: while one holds its commit at the commit point, the
+// other's opening and commit wait, then say that the folder is in use and change nothing; the first
+// one's reported change stays.
+TEST(FolderLock, AnotherCopysOpeningOrCommitNeverUndoesAChangeItIsMaking) {
+    TestFolder t;
+    fill(t);
+    FolderLock::SetWaitForTests(50);
+    int atCut[2], goOn[2];
+    ASSERT_EQ(::pipe(atCut), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const QString journal = t.file("Kestrow.journal");
+    std::fflush(nullptr);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        FileUtil::SetOperationObserver([&](const FileUtil::Operation& op) {
+            if (op.kind != FileUtil::Operation::Truncate || op.path != journal) return;
+            char c = 'x';
+            (void)!::write(atCut[1], &c, 1);
+            (void)!::read(goOn[0], &c, 1);
+        });
+        bool saved = false;
+        try {
+            FolderTransaction tx(t.path());
+            tx.writeInPlace("2004_Pay.Dat", 428, bytes(428, 'A'));
+            tx.replaceFile("Name.Dat", bytes(900, 'N'));
+            tx.commit();
+            saved = true;
+        } catch (...) {
+        }
+        ::_exit(saved ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(atCut[0], &c, 1), 1);
+    const auto held = FolderSnapshot(t.path());
+    EXPECT_GT(FileUtil::sizeOf(journal), 0);
+    const QString inUse = FolderInUseText(t.path());
+    try {
+        RecoverFolder(t.path());
+        ADD_FAILURE() << "the opening went on";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.message(), inUse);
+    }
+    try {
+        FolderTransaction tx(t.path());
+        tx.writeInPlace("2004_Pay.Dat", 0, bytes(10, 'B'));
+        tx.commit();
+        ADD_FAILURE() << "the commit went on";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.message(), inUse);
+    }
+    EXPECT_EQ(FolderSnapshot(t.path()), held);
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // the save reported success
+    EXPECT_FALSE(RecoverFolder(t.path()));
+    EXPECT_EQ(t.read("Name.Dat"), bytes(900, 'N'));
+    EXPECT_EQ(t.read("2004_Pay.Dat").mid(428), bytes(428, 'A') + bytes(1300 - 856, 'q'));
+    for (int fd : {atCut[0], atCut[1], goOn[0], goOn[1]}) ::close(fd);
+    FolderLock::SetWaitForTests(-1);
+    // With the folder free again the other copy's change goes through.
+    FolderTransaction tx(t.path());
+    tx.writeInPlace("2004_Pay.Dat", 0, bytes(10, 'B'));
+    tx.commit();
+    EXPECT_EQ(t.read("2004_Pay.Dat").left(10), bytes(10, 'B'));
+}
+
+// A commit that meets a journal the program did not write (here a link to a document) keeps it aside,
+// follows nothing, says so and changes nothing else; the next commit goes through.
+TEST(FolderTransaction, ACommitKeepsAForeignJournalAsideAndSaysSo) {
+    TestFolder root;
+    root.write("document.txt", "the user's document");
+    QDir(root.path()).mkdir("data");
+    const QString data = root.file("data/");
+    root.write("data/2004_Pay.Dat", bytes(428, 'q'));
+    ASSERT_TRUE(QFile::link(root.file("document.txt"), data + JournalFileName));
+    const auto save = [&] {
+        FolderTransaction tx(data);
+        tx.writeInPlace("2004_Pay.Dat", 0, bytes(428, 'A'));
+        tx.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "the commit went on";
+    } catch (const IoError& e) {
+        const QStringList kept = QDir(data).entryList({ForeignJournalPrefix + "*"}, QDir::Files | QDir::System);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(e.message(), ForeignJournalText(data, kept.first()));
+        EXPECT_TRUE(QFileInfo(data + kept.first()).isSymLink());
+    }
+    EXPECT_EQ(root.read("document.txt"), "the user's document");
+    EXPECT_EQ(root.read("data/2004_Pay.Dat"), bytes(428, 'q'));
+    save();
+    EXPECT_EQ(root.read("data/2004_Pay.Dat"), bytes(428, 'A'));
+    EXPECT_EQ(root.read("document.txt"), "the user's document");
 }
 
 TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {
@@ -235,24 +439,34 @@ TEST(RecoverFolder, ATornOrDamagedJournalMeansNothingWasDone) {
     }
 }
 
+// Only names that are unmistakably the program's own go: a user's copies whose names end in six
+// letters and digits stay, whatever their case, and so does what earlier versions left.
 TEST(RecoverFolder, RemovesTheProgramsOwnTemporariesOnly) {
-    TestFolder t;
-    t.write("Name.Dat", "n");
-    const QStringList own{"Name.Dat.kestrow-a1B2c3.tmp", "2003_Pay.Dat.kestrow-zzzzzz.tmp", "Name.Dat.Xy12ab",
-                          "Kestrow.ini.Qw9ErT", "2004_Pay.Dat.aB3dE5", "convert-Ab12Cd.tmp"};
-    const QStringList others{"Name.Dat.backup", "Name.Dat.old", "notes.tmp", "convert-notes.tmp", "Other.txt.Ab12Cd",
-                             "kestrow-a1B2c3.tmp"};
-    for (const QString& n : own + others) t.write(n, "x");
-    QDir(t.path()).mkpath("restore-aB12cD/sub");
-    QDir(t.path()).mkpath("kestrow-work-abc123");
-    QDir(t.path()).mkpath("restore-backup");
-    EXPECT_TRUE(RecoverFolder(t.path()));
-    QStringList left = QDir(t.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QStringList expected = others + QStringList{"Name.Dat", "restore-backup"};
+    TestFolder root;
+    root.write("outside.txt", "outside");
+    QDir(root.path()).mkdir("data");
+    const QString data = root.file("data/");
+    const QStringList own{"Name.Dat.kestrow-a1B2c3.tmp", "2003_Pay.Dat.kestrow-zzzzzz.tmp", "notes.txt.kestrow-ABCDEF.tmp"};
+    const QStringList users{"Name.Dat.Backup",    "Kestrow.ini.Before", "Info.dat.Copy01",   "2026_Pay.Dat.OldOne",
+                            "MyMemo.txt.2026v2",  "Phone.csv.Copy01",   "report.pdf.Draft2", "Name.Dat.backup",
+                            "Name.Dat.Xy12ab",    "Kestrow.ini.Qw9ErT", "2004_Pay.Dat.aB3dE5", "convert-Ab12Cd.tmp",
+                            "Name.Dat.old",       "notes.tmp",          "convert-notes.tmp", "Other.txt.Ab12Cd",
+                            "kestrow-a1B2c3.tmp", "Name.Dat.kestrow-a1B2c.tmp", "Name.Dat.kestrow-a1B2c3.tmp.txt",
+                            "Kestrow.journal.foreign-Ab12Cd", "Name.Dat"};
+    for (const QString& n : own + users) root.write("data/" + n, "x");
+    // A link under a temporary name goes itself; what it leads to stays.
+    ASSERT_TRUE(QFile::link(root.file("outside.txt"), data + "Info.dat.kestrow-Qq11Zz.tmp"));
+    QDir(data).mkpath("kestrow-work-abc123/sub");
+    QDir(data).mkpath("restore-aB12cD/sub");
+    QDir(data).mkpath("restore-backup");
+    EXPECT_TRUE(RecoverFolder(data));
+    QStringList left = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = users + QStringList{"restore-aB12cD", "restore-backup", "Kestrow.lock"};
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
-    EXPECT_FALSE(RecoverFolder(t.path()));
+    EXPECT_EQ(root.read("outside.txt"), "outside");
+    EXPECT_FALSE(RecoverFolder(data));
 }
 
 TEST(FileUtilWrites, AtomicWriteThatFailsLeavesTheOldFileAndNoTemporary) {

@@ -44,7 +44,7 @@ TEST(ReadScope, ReadsEachFileOnceWhileOpen) {
 
 TEST(ReadScope, AWriteDropsWhatWasKept) {
     TestFolder folder;
-    const QString path = folder.file(QStringLiteral("r.dat"));
+    const QString path = folder.file(QStringLiteral("Print.Dat"));
     FileUtil::ReadScope once;
     EXPECT_TRUE(FileUtil::readAll(path, FileUtil::MaxRecordFileBytes).isEmpty());
     RecordFile::writeImageAt(path, 4, 0, QByteArray("wxyz"));  // creates the file

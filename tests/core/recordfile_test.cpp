@@ -128,7 +128,8 @@ TEST(RecordFile, FileNamesMatchWithoutCaseAndNewFilesTakeTheWritersSpelling) {
     ASSERT_TRUE(RecordFile::save<WorkRecord>(folder.file("2026_WRK.Dat"), r, byId("001")));
     QStringList files = QDir(folder.path()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, QStringList({"2026_WRK.Dat", "Kestrow.journal", "name.DAT"}));  // the journal stays, empty
+    // The journal and the folder's lock file stay, empty.
+    EXPECT_EQ(files, QStringList({"2026_WRK.Dat", "Kestrow.journal", "Kestrow.lock", "name.DAT"}));
     EXPECT_EQ(RecordFile::readAll<WorkRecord>(folder.file("NAME.dat")).size(), 1);
 }
 

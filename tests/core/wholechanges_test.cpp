@@ -9,6 +9,7 @@
 #include "FileUtil.h"
 #include "FolderSnapshot.h"
 #include "FolderTransaction.h"
+#include "OperationOrder.h"
 #include "FullDisk.h"
 #include "Globals.h"
 #include "ItemSetup.h"
@@ -224,6 +225,20 @@ TEST_F(WholeChanges, AFailureAtAnyFileOperationIsReportedAndLeavesBefore) {
     }
 }
 
+// Each change that goes through the folder's journal keeps the order of its syncs (see
+// OperationOrder.h), the first change of the folder with the new journal's entry too.
+TEST_F(WholeChanges, EachChangeKeepsTheOrderOfItsSyncs) {
+    for (const Operation& op : operations()) {
+        if (QString::fromUtf8(op.name) == "item set-up save") continue;  // the settings file alone, written whole
+        SCOPED_TRACE(op.name);
+        fill();
+        OperationLog log;
+        ASSERT_TRUE(op.change());
+        const QStringList faults = CommitOrderFaults(log.operations, t.path(), true);
+        EXPECT_TRUE(faults.isEmpty()) << text(faults) << "\n" << log.text().toStdString();
+    }
+}
+
 // The file-size limit is above every file but the one the change must grow past it.
 TEST_F(WholeChanges, AFullDiskIsReportedAndLeavesBefore) {
     const struct {
@@ -304,6 +319,28 @@ TEST_F(WholeChanges, SavingOverAMonthReadsThePayFileOnceAndWritesItsRecordInPlac
     EXPECT_NE(after.mid(at, 428), before.mid(at, 428));
     EXPECT_EQ(FileUtil::stampOf(t.file("2026_Pay.Dat")).inode, stamp.inode);
     EXPECT_EQ(FileUtil::sizeOf(t.file("Kestrow.journal")), 0);  // nothing unfinished
+}
+
+// The time-card program changes the pay file while the save's question is open (a record put before
+// the month's): the save reads the file again and writes the month where it is now, keeping the
+// other program's record.
+TEST_F(WholeChanges, SavingOverAMonthWhileAnotherProgramChangesThePayFileKeepsBothChanges) {
+    const QByteArray before = t.read("2026_Pay.Dat");
+    const QByteArray other = payImage("1", 9, "2026", "1");
+    messages.whileAsking = [&](const QString& question) {
+        if (question == u("給与データを上書きします")) t.write("2026_Pay.Dat", other + t.read("2026_Pay.Dat"));
+    };
+    SalaryForm f = month("002", "2");
+    ASSERT_TRUE(SaveMonth(f));
+    messages.whileAsking = nullptr;
+    const QByteArray after = t.read("2026_Pay.Dat");
+    ASSERT_EQ(after.size(), before.size() + 428);
+    const qsizetype at = 428 + 4 * 428;  // month 2 of employee 002, one record further on
+    EXPECT_EQ(after.left(428), other);
+    EXPECT_EQ(after.mid(428, 4 * 428), before.left(4 * 428));
+    EXPECT_NE(after.mid(at, 428), before.mid(4 * 428, 428));
+    EXPECT_EQ(after.mid(at + 428), before.mid(5 * 428));
+    EXPECT_EQ(FileUtil::sizeOf(t.file("Kestrow.journal")), 0);
 }
 
 // An ID that is not three digits is refused as the window refuses it; nothing is written.

@@ -72,7 +72,7 @@ QString check(const QString& folder, const Open& open, const QList<const Snapsho
         const bool isFolder = name.endsWith(QLatin1Char('/'));
         const QString bare = isFolder ? name.chopped(1) : name;
         if (bare.contains(QLatin1Char('/'))) continue;
-        if (bare == JournalFileName || FileUtil::isOwnTemporary(folder, bare, isFolder))
+        if (bare == JournalFileName || FileUtil::isOwnTemporary(bare, isFolder))
             return QStringLiteral("left behind: ") + name;
     }
     for (const Snapshot* s : allowed)

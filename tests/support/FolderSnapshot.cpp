@@ -21,8 +21,11 @@ QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
             files.insert(relative + QLatin1Char('/'), QByteArray());
             continue;
         }
-        // The empty journal that stays between changes is no change of the folder.
-        if (info.fileName() == JournalFileName && info.isFile() && info.size() == 0) continue;
+        // The empty journal that stays between changes, and the folder's lock file, are no change of
+        // the folder.
+        if ((info.fileName() == JournalFileName || info.fileName() == FolderLockFileName) && info.isFile() &&
+            !info.isSymLink() && info.size() == 0)
+            continue;
         QFile f(info.filePath());
         files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }

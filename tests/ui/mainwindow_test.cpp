@@ -16,6 +16,9 @@
 #include <QWindow>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "FullDisk.h"
 #include "Globals.h"
 #include "LayoutChecks.h"
@@ -25,6 +28,10 @@
 #include "PanelButton.h"
 #include "MessageBoxes.h"
 #include "ScriptedMessages.h"
+#include "FileUtil.h"
+#include "FolderSnapshot.h"
+#include "FolderTransaction.h"
+#include "Messages.h"
 #include "SpinButton.h"
 #include "TestFolder.h"
 
@@ -126,6 +133,7 @@ private slots:
     void openDataFolder();
     void openingAFolderWritesNoFontSize();
     void aMisfitFileStopsNoneOfTheOpening();
+    void aReferenceFolderIsOpenedWithoutWriting();
     void showFromSettings();
     void savedFrameOffEveryScreen_data();
     void savedFrameOffEveryScreen();
@@ -693,6 +701,58 @@ void MainWindowTest::aMisfitFileStopsNoneOfTheOpening() {
     f.main.ChangeInputFolder();
     QCOMPARE(f.folder.read(QStringLiteral("2002_WRK.Dat")).size(), 40);
     QVERIFY(DataChanged);
+}
+
+// A reference folder is never written: nothing is converted (the files of an old layout are named),
+// no flag is set, a stray temporary file stays; one with an unfinished change is not opened.
+void MainWindowTest::aReferenceFolderIsOpenedWithoutWriting() {
+    Fixture f;
+    const QString reference = f.folder.file(QStringLiteral("ref/"));
+    QDir().mkpath(reference);
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QByteArray id(25, '\0');
+    id[0] = 3;
+    id.replace(1, 3, "001");
+    put(reference + QStringLiteral("ID.Dat"), id);
+    put(reference + QStringLiteral("2001_WRK.Dat"), QByteArray(32, '\0'));
+    put(reference + QStringLiteral("Kestrow.ini"), QByteArray("[Font]\r\nSize=11\r\n"));
+    put(reference + QStringLiteral("Name.Dat.kestrow-Ab12Cd.tmp"), QByteArray("stray"));
+    const auto before = FolderSnapshot(reference);
+    f.main.ChooseFolder = [&](const QString&) { return reference; };
+    f.main.ChangeReferenceFolder();
+    QCOMPARE(DataDir, reference);
+    QVERIFY(f.main.ReferenceMode());
+    QVERIFY(FolderSnapshot(reference) == before);
+    QVERIFY(f.messages.texts().last().contains(QStringLiteral("ID.Dat")));
+    QVERIFY(f.messages.texts().last().contains(U("データの変更は出来ません")));
+
+    // A change of the folder left unfinished: reported, and the folder not opened.
+    const QString unfinished = f.folder.file(QStringLiteral("unfinished/"));
+    QDir().mkpath(unfinished);
+    put(unfinished + QStringLiteral("Name.Dat"), QByteArray(36, 'n'));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileUtil::SetCrashPoint(6);  // amid the steps
+        FolderTransaction tx(unfinished);
+        tx.replaceFile(QStringLiteral("Name.Dat"), QByteArray(72, 'N'));
+        tx.writeInPlace(QStringLiteral("2026_Pay.Dat"), 0, QByteArray(428, 'p'));
+        tx.commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(FileUtil::sizeOf(unfinished + JournalFileName) > 0);
+    const auto killed = FolderSnapshot(unfinished);
+    f.main.ChooseFolder = [&](const QString&) { return unfinished; };
+    QVERIFY(!Guarded([&] { f.main.ChangeReferenceFolder(); }));
+    QCOMPARE(DataDir, reference);
+    QCOMPARE(f.messages.texts().last(), UnfinishedChangeReferenceText(unfinished));
+    QVERIFY(FolderSnapshot(unfinished) == killed);
 }
 
 void MainWindowTest::showFromSettings() {
