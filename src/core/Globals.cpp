@@ -17,6 +17,7 @@ QString PrintCategoryText;
 QString CategoryKey;
 std::array<QString, 22> ItemNames;
 bool DataChanged = false;
+bool DataFolderIsReference = false;
 bool ShowWorkData = true;
 int PrinterIndex = -1;
 int PaperSize = 0;
@@ -58,6 +59,7 @@ void ResetSharedState() {
     CategoryKey.clear();
     ItemNames.fill(QString());
     DataChanged = false;
+    DataFolderIsReference = false;
     ShowWorkData = true;
     PrinterIndex = -1;
     PaperSize = 0;

@@ -28,6 +28,8 @@ extern QString CategoryKey;
 extern std::array<QString, 22> ItemNames;
 // Data stored, deleted or converted since start or since the last change of the input folder.
 extern bool DataChanged;
+// The data folder is a reference folder: nothing is written into it, its settings file included.
+extern bool DataFolderIsReference;
 // Work-day records are stored and shown.
 extern bool ShowWorkData;
 // Chosen printer (-1 the default printer) and its paper code (9 A4, 13 B5).

@@ -72,18 +72,21 @@ QString DataIniPath() { return FileUtil::resolve(folderOrProgram(DataDir), IniNa
 QString ProgIniPath() { return FileUtil::resolve(folderOrProgram(ProgramDir), IniName); }
 
 void WriteIniString(const QString& section, const QString& key, const QString& value) {
+    if (DataFolderIsReference) return;  // a reference folder is never written
     dataIni().writeString(section, key, value);
 }
 QString ReadIniString(const QString& section, const QString& key, const QString& def) {
     return readOr(dataIni(), def, [&](const IniFile& ini) { return ini.readString(section, key, def); });
 }
 void WriteIniInteger(const QString& section, const QString& key, int value) {
+    if (DataFolderIsReference) return;  // a reference folder is never written
     dataIni().writeInteger(section, key, value);
 }
 int ReadIniInteger(const QString& section, const QString& key, int def) {
     return readOr(dataIni(), def, [&](const IniFile& ini) { return ini.readInteger(section, key, def); });
 }
 void WriteIniBool(const QString& section, const QString& key, bool value) {
+    if (DataFolderIsReference) return;  // a reference folder is never written
     dataIni().writeBool(section, key, value);
 }
 bool ReadIniBool(const QString& section, const QString& key, bool def) {
@@ -120,6 +123,7 @@ void LoadItemNames() {
 // Basic pay, the non-taxable commuting allowance and the four statutory deductions are never written,
 // so they always read back as their defaults.
 void WriteItemNames(const QList<IniFile::Value>& more) {
+    if (DataFolderIsReference) return;  // a reference folder is never written
     QList<IniFile::Value> values;
     for (std::size_t i = 0; i < Ini::Key::ItemNameKeys.size(); ++i) {
         const Ini::Key::ItemName& item = Ini::Key::ItemNameKeys[i];
@@ -136,6 +140,7 @@ void LoadInfoColWidths() {
 }
 
 void SaveInfoColWidths() {
+    if (DataFolderIsReference) return;  // a reference folder is never written
     const IniFile ini = dataIni();
     const QString section = QString::fromUtf8(Ini::Key::ColWidthsSection);
     for (int i = 0; i < int(InfoColWidths.size()); ++i) ini.writeInteger(section, infoColKey(i), InfoColWidths[i]);

@@ -555,7 +555,8 @@ QString MainWindow::FarewellText(int r) {
 }
 
 bool MainWindow::ConfirmExit() {
-    if (DataChanged) {
+    // The yearly backup goes into the data folder, which a reference folder never gets.
+    if (DataChanged && !referenceMode_) {
         if (!Ini::ConfirmBackup())
             BackupToYearFolder();
         else if (ConfirmYesNo(DataDir + QStringLiteral("Pay") + CurrentYearText + QStringLiteral("\r\n") +
@@ -672,7 +673,7 @@ void MainWindow::RestoreFromFolder() {
 void MainWindow::ChangeInputFolder() {
     if (!DataFolders::ChangeInputFolder(ChooseFolder)) return;
     CloseWorkingWindows();
-    referenceMode_ = false;
+    referenceMode_ = DataFolderIsReference = false;
     SetDataControlsEnabled(true);
     // A conversion of the new folder's files is a change its yearly backup has yet to get.
     DataChanged = OpenDataFolder();
@@ -682,7 +683,7 @@ void MainWindow::ChangeInputFolder() {
 void MainWindow::ChangeReferenceFolder() {
     if (!DataFolders::ChooseReferenceFolder(ChooseFolder)) return;
     CloseWorkingWindows();
-    referenceMode_ = true;
+    referenceMode_ = DataFolderIsReference = true;
     SetDataControlsEnabled(false);
     OpenDataFolder();
     OpenDataTable();
@@ -691,7 +692,7 @@ void MainWindow::ChangeReferenceFolder() {
 void MainWindow::ReturnToProgramFolder() {
     if (!DataFolders::ReturnToProgramFolder()) return;
     CloseWorkingWindows();
-    referenceMode_ = false;
+    referenceMode_ = DataFolderIsReference = false;
     SetDataControlsEnabled(true);
     // A conversion of the new folder's files is a change its yearly backup has yet to get.
     DataChanged = OpenDataFolder();

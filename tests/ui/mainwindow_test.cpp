@@ -730,6 +730,18 @@ void MainWindowTest::aReferenceFolderIsOpenedWithoutWriting() {
     QVERIFY(f.messages.texts().last().contains(QStringLiteral("ID.Dat")));
     QVERIFY(f.messages.texts().last().contains(U("データの変更は出来ません")));
 
+    // Nor is it written at the exit: no yearly backup and no window size in its settings file,
+    // although the data changed before the folder was chosen.
+    WriteIniBool(QStringLiteral("User"), U("起動"), false);
+    WriteIniInteger(QStringLiteral("Data"), QStringLiteral("FormHeight"), 489);
+    DataChanged = true;
+    const auto asked = f.messages.texts().size();
+    f.messages.answer(false);  // stay: the farewell question is the only one asked
+    QVERIFY(!f.main.close());
+    QCOMPARE(f.messages.texts().size(), asked + 1);
+    QVERIFY(f.messages.texts().last().endsWith(U("《 終了 》")));
+    QVERIFY(FolderSnapshot(reference) == before);
+
     // A change of the folder left unfinished: reported, and the folder not opened.
     const QString unfinished = f.folder.file(QStringLiteral("unfinished/"));
     QDir().mkpath(unfinished);
