@@ -79,6 +79,7 @@ StickyNote::StickyNote(QWidget* owner)
     setObjectName(QStringLiteral("StickyNote"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("DARiru"));
+    MarkSideWindow(*this);  // dialogs stand over the note only when it asks
     const double s = ScreenScale;
 
     memo_ = new CodePageTextEdit(this);
