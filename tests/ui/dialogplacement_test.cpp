@@ -2,31 +2,33 @@
 // takes the focus, whichever window stays on top.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
+#include "CodePageTextEdit.h"
 #include "DialogPlacement.h"
 #include "FloatingMenu.h"
 #include "Globals.h"
 #include "MainWindow.h"
-#include "CodePageTextEdit.h"
-#include "ShadowLabel.h"
 #include "MessageBoxes.h"
 #include "ReportOutput.h"
+#include "ShadowLabel.h"
+#include "StartupSequence.h"
 #include "StickyNote.h"
 #include "TestFolder.h"
 
@@ -113,6 +115,7 @@ private slots:
     void pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese();
     void questionsAreCentredOnTheWindowThatAsked_data();
     void questionsAreCentredOnTheWindowThatAsked();
+    void secondCopyWarnsAboveEveryWindowAndEnds();
     void messageBoxShowsItsWholeTitle();
     void printerSetupSaysItPrintsNothing();
 
@@ -329,6 +332,29 @@ void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
     delete note;
     delete main;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A second copy of the program has no window of its own: its warning stays on top, so that the
+// running copy's floating menu (or any other program's window that stays on top) cannot hide it,
+// takes the focus, and the copy ends once it is answered.
+void DialogPlacementTest::secondCopyWarnsAboveEveryWindowAndEnds() {
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    SingleInstance running;
+    QVERIFY(running.Claim());
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    for (QWidget* w : before) QVERIFY(!w->isVisible());
+
+    DialogWatch watch(AnswerNo);
+    QCOMPARE(RunProgram(), 0);
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().text, U("Kestrow.exe は起動されています"));
+    QVERIFY(watch.seen.first().onTop);
+    QVERIFY(watch.seen.first().active);
+    QVERIFY(!MainF);
+    running.Release();
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // A box with a short text is still wide enough for its whole title beside the frame's icon and its
