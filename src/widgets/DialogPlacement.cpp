@@ -148,17 +148,6 @@ DialogAsker AskerFor(const QWidget* except, QWidget* madeFor) {
     return {};
 }
 
-// What a window's frame adds to its size. A dialog's frame is not known before it is mapped: the
-// frame of a window of the program that has one stands for it, the asker's first.
-QSize FrameExtra(QWidget* askerWindow) {
-    QList<QWidget*> windows{askerWindow};
-    windows += QApplication::topLevelWidgets();
-    for (const QWidget* w : windows)
-        if (IsOwnerWindow(w, nullptr) && !w->windowFlags().testFlag(Qt::FramelessWindowHint))
-            return w->frameGeometry().size() - w->size();
-    return {};
-}
-
 // Keeps its dialog's asker; centres the dialog on it when it is shown, raises and activates it then
 // and once more when the window system has mapped it (an activation asked for before that can be
 // lost), and hands the asker on when the dialog closes.
@@ -200,7 +189,7 @@ private:
         if (dialog_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
         const QRect target = asker->isWindow() ? asker->frameGeometry()
                                                : QRect(asker->mapToGlobal(QPoint(0, 0)), asker->size());
-        QRect frame(QPoint(), dialog_->size() + FrameExtra(asker->window()));
+        QRect frame(QPoint(), dialog_->size() + FrameExtent(asker->window()));
         frame.moveCenter(target.center());
         QScreen* screen = QGuiApplication::screenAt(target.center());
         if (!screen) screen = asker->screen();
@@ -225,6 +214,16 @@ private:
 };
 
 }  // namespace
+
+QSize FrameExtent(const QWidget* like) {
+    QList<const QWidget*> windows{like};
+    for (const QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+    for (const QWidget* w : windows)
+        if (IsOwnerWindow(w, nullptr) && !w->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+            w->frameGeometry().size() != w->size())
+            return w->frameGeometry().size() - w->size();
+    return {};
+}
 
 DialogAsker AskerOfDialog(const QWidget* except) { return AskerFor(except, nullptr); }
 

@@ -3,6 +3,8 @@
 // whichever of them is on top (the floating menu, the memo editor and the sticky notes stay on top,
 // and so does the full-screen print preview), with the focus, centred on the window whose command
 // asked for it. Every dialog is run through here.
+#include <QSize>
+
 class QDialog;
 class QWidget;
 
@@ -35,6 +37,10 @@ QWidget* DialogOwner();
 // is never centred on it unless it asked. With `commandsOf`, its commands are that window's, and their
 // dialogs stand over that window while it is shown.
 void MarkSideWindow(QWidget& window, QWidget* commandsOf = nullptr);
+
+// What a frame adds to a window's size. A dialog's frame is not known before it is mapped: the frame
+// of a shown window of the program that has one stands for it (`like` first, when given).
+QSize FrameExtent(const QWidget* like = nullptr);
 
 // True when a visible window of the program other than `except` stays on top.
 bool ProgramWindowStaysOnTop(const QWidget* except = nullptr);

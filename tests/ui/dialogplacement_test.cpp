@@ -307,7 +307,7 @@ void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
     });
     int expectedCount = 1;
     if (command == QLatin1String("question")) {
-        ShowInformation(U("作業フォルダを変更します"));
+        ShowInformation(U("作業フォルダを /home/kestrow/給与/2026/株式会社サンプル商事/給与データ に変更します"));
     } else if (command == QLatin1String("two questions")) {
         ShowInformation(U("前月の金額"));
         QVERIFY(QTest::qWaitForWindowActive(keptActive));
