@@ -43,6 +43,18 @@ QPointer<QWidget> lastActive;
 QPointer<QWidget> lastPressed;
 QPointer<QWidget> closedAsker;
 
+// The windows last activated or pressed in, the latest first: the window system raises a window it
+// activates or that is clicked, so the first shown one of them lies above the others.
+QList<QPointer<QWidget>> raisedWindows;
+
+void NoteRaised(QWidget* window) {
+    raisedWindows.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    raisedWindows.prepend(window);
+    if (raisedWindows.size() > 32) raisedWindows.removeLast();
+}
+
+QWidget* OutOfPopups(QWidget* w);
+
 class ActivationWatch : public QObject {
 public:
     using QObject::QObject;
@@ -53,7 +65,10 @@ protected:
         switch (event->type()) {
         case QEvent::WindowActivate: {
             auto* w = static_cast<QWidget*>(watched);
-            if (IsOwnerWindow(w, nullptr)) lastActive = w;
+            if (IsOwnerWindow(w, nullptr)) {
+                lastActive = w;
+                NoteRaised(w);
+            }
             break;
         }
         case QEvent::MouseButtonPress:
@@ -63,6 +78,7 @@ protected:
         case QEvent::TouchBegin:
             lastPressed = static_cast<QWidget*>(watched);
             closedAsker = nullptr;
+            if (QWidget* pressed = OutOfPopups(lastPressed)) NoteRaised(pressed->window());
             break;
         default:
             break;
@@ -146,6 +162,21 @@ DialogAsker AskerFor(const QWidget* except, QWidget* madeFor) {
     if (QWidget* w = main ? main : other) return AskerAt(FocusAreaOf(w));
     if (side) return Asking(side, except);
     return {};
+}
+
+// The window a dialog is made a dialog of: the window system keeps a dialog above that window, and
+// raises it with that window. The modal dialog in front; while a window of the program stays on top,
+// the one of them raised last (the window system may raise a window clicked on only after the
+// dialog the click asked for has appeared), else any of them; else the asker's window.
+QWidget* StackingOwner(const DialogAsker& asker, const QWidget* except) {
+    if (!asker.window || asker.window == QApplication::activeModalWidget()) return asker.window;
+    if (!ProgramWindowStaysOnTop(except)) return asker.window;
+    for (const QPointer<QWidget>& w : raisedWindows)
+        if (IsOwnerWindow(w, except) && StaysOnTop(w)) return w;
+    if (StaysOnTop(asker.window)) return asker.window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsOwnerWindow(w, except) && StaysOnTop(w)) return w;
+    return asker.window;
 }
 
 // Keeps its dialog's asker; centres the dialog on it when it is shown, raises and activates it then
@@ -256,7 +287,8 @@ void PlaceAboveProgram(QWidget& dialog) {
     if (!dialog.isWindow()) flags |= Qt::Dialog;
     if (!asker.window || ProgramWindowStaysOnTop(&dialog)) flags |= Qt::WindowStaysOnTopHint;
     // Without a window to stand over, a dialog keeps the parent it was made with.
-    QWidget* parent = asker.window ? asker.window : dialog.parentWidget();
+    QWidget* owner = StackingOwner(asker, &dialog);
+    QWidget* parent = owner ? owner : dialog.parentWidget();
     if (parent != dialog.parentWidget() || flags != dialog.windowFlags()) dialog.setParent(parent, flags);
 }
 

@@ -45,10 +45,13 @@ QSize FrameExtent(const QWidget* like = nullptr);
 // True when a visible window of the program other than `except` stays on top.
 bool ProgramWindowStaysOnTop(const QWidget* except = nullptr);
 
-// Makes `dialog` a dialog of its asker's window (its other window flags kept), stay-on-top when a
-// window of the program stays on top or when no window of the program is shown (another copy's or
-// program's window that stays on top would hide it), centres it on the asker when it is shown
-// (unless it placed itself), and has it raised and activated once it is shown.
+// Makes `dialog` a dialog (its other window flags kept) of the modal dialog in front, else, while a
+// window of the program stays on top, of the one of them the window system raised last (when a click
+// raises a window only after the dialog it asked for has appeared, the dialog is raised with it),
+// else of its asker's window. It stays on top when a window of the program does or when no window of
+// the program is shown (another copy's or program's window that stays on top would hide it), is
+// centred on its asker when it is shown (unless it placed itself), and is raised and activated once
+// it is shown.
 void PlaceAboveProgram(QWidget& dialog);
 
 // PlaceAboveProgram, then the dialog's modal run: the result of QDialog::exec().

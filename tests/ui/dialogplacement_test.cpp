@@ -176,7 +176,7 @@ void DialogPlacementTest::messagesStandAboveWhicheverWindowStaysOnTop() {
     QCOMPARE(watch.seen.size(), 1);
     const SeenDialog& s = watch.seen.first();
     QCOMPARE(s.onTop, memoOnTop);  // a program with no window on top keeps its boxes ordinary
-    QCOMPARE(s.parent, active);
+    QCOMPARE(s.parent, memoOnTop ? memo : active);  // a dialog of the window on top, raised with it
     QVERIFY(s.active);
     delete memo;
 }
@@ -243,19 +243,24 @@ QString Describe(const QRect& r) {
 // sticky note at the bottom left. The user last pressed a key or the mouse in one window while the
 // window system keeps another active (it activates a window only after the press has arrived, and
 // may activate the floating menu when a box closes); every question of the command is centred on the
-// window whose command asked, and stands above all.
+// window whose command asked, and stands above all, the window raised last included.
 void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked_data() {
     QTest::addColumn<QString>("pressed");   // where the user pressed last
     QTest::addColumn<QString>("active");    // the window the window system keeps active
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("expected");  // where every question is centred
-    QTest::newRow("a button of the floating menu") << "menu" << "menu" << "question" << "main";
-    QTest::newRow("the floating menu pressed, a dragged note still active") << "menu" << "note" << "question" << "main";
-    QTest::newRow("the main window pressed, a dragged note still active") << "main" << "note" << "question" << "main";
-    QTest::newRow("a working window's answer, then its next question") << "work" << "menu" << "two questions" << "work";
-    QTest::newRow("a new start-up password asked twice from the menu") << "menu" << "menu" << "password" << "main";
-    QTest::newRow("a report's PDF file, the floating menu active") << "menu" << "menu" << "pdf" << "work";
-    QTest::newRow("the sticky note's colour") << "note" << "note" << "note colour" << "note";
+    QTest::addColumn<QString>("raised");    // the window that stays on top raised last
+    QTest::newRow("a button of the floating menu") << "menu" << "menu" << "question" << "main" << "menu";
+    QTest::newRow("the floating menu pressed, a dragged note still active")
+        << "menu" << "note" << "question" << "main" << "menu";
+    QTest::newRow("the main window pressed, a dragged note still active")
+        << "main" << "note" << "question" << "main" << "note";
+    QTest::newRow("a working window's answer, then its next question")
+        << "work" << "menu" << "two questions" << "work" << "menu";
+    QTest::newRow("a new start-up password asked twice from the menu")
+        << "menu" << "menu" << "password" << "main" << "menu";
+    QTest::newRow("a report's PDF file, the floating menu active") << "menu" << "menu" << "pdf" << "work" << "menu";
+    QTest::newRow("the sticky note's colour") << "note" << "note" << "note colour" << "note" << "note";
 }
 
 void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
@@ -263,6 +268,7 @@ void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
     QFETCH(QString, active);
     QFETCH(QString, command);
     QFETCH(QString, expected);
+    QFETCH(QString, raised);
     TestFolder folder;
     SetMessages(&boxes_);
     auto* main = new MainWindow;
@@ -328,6 +334,9 @@ void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
         QVERIFY2(CentredOn(s.frame, target),
                  qPrintable(s.title + QLatin1Char(' ') + Describe(s.frame) + QStringLiteral(" on ") + Describe(target)));
         QVERIFY2(s.onTop && s.active, qPrintable(s.title));
+        // A dialog of the window on top that was raised last (on the press, perhaps only after the
+        // dialog has appeared): the window system raises the dialog with it.
+        QCOMPARE(s.parent, windows[raised]);
     }
     delete note;
     delete main;
