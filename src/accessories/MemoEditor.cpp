@@ -4,6 +4,7 @@
 #include "CalendarDialog.h"
 #include "CodePageTextEdit.h"
 #include "DialogPlacement.h"
+#include "FontChoice.h"
 #include "ByteLimitedEdit.h"
 #include "EmployeeLookup.h"
 #include "Globals.h"
@@ -344,9 +345,11 @@ void MemoEditor::OpenPhoneList() {
 }
 
 void MemoEditor::ChooseFont() {
-    QFontDialog dialog(editor_->font(), this);
+    const QFont opened = FontToChoose(editor_->font());
+    QFontDialog dialog(opened, this);
+    dialog.setWindowTitle(U(FontDialogTitle));
     if (ExecAboveProgram(dialog) != QDialog::Accepted) return;
-    const QFont font = dialog.selectedFont();
+    const QFont font = ChosenFont(editor_->font(), opened, dialog.selectedFont());
     Ini::write(Ini::Key::MemoFontName, font.family());
     Ini::write(Ini::Key::MemoFontSize, font.pointSize());
     editor_->setFont(font);

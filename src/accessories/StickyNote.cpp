@@ -4,6 +4,7 @@
 #include "CodePageTextEdit.h"
 #include "ColorPalette.h"
 #include "DialogPlacement.h"
+#include "FontChoice.h"
 #include "Globals.h"
 #include "MemoFiles.h"
 #include "MessageBoxes.h"
@@ -41,7 +42,7 @@ namespace {
 class FontColorDialog : public QDialog {
 public:
     FontColorDialog(const QFont& font, const QColor& color, QWidget* owner) : QDialog(owner), color_(color) {
-        setWindowTitle(QStringLiteral("Font"));
+        setWindowTitle(U(FontDialogTitle));
         fonts_ = new QFontDialog(font, this);
         fonts_->setWindowFlags(Qt::Widget);
         fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
@@ -50,6 +51,7 @@ public:
         ShowColor();
         connect(colorButton_, &QPushButton::clicked, this, [this] {
             QColorDialog colors(color_, this);
+            colors.setWindowTitle(U(ColorDialogTitle));
             if (ExecAboveProgram(colors) == QDialog::Accepted && colors.selectedColor().isValid())
                 color_ = colors.selectedColor();
             ShowColor();
@@ -79,6 +81,7 @@ StickyNote::StickyNote(QWidget* owner)
     setObjectName(QStringLiteral("StickyNote"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("DARiru"));
+    MarkSideWindow(*this);  // dialogs stand over the note only when it asks
     const double s = ScreenScale;
 
     memo_ = new CodePageTextEdit(this);
@@ -234,7 +237,7 @@ void StickyNote::ChooseColor() {
         return;
     }
     QColorDialog colors(ColorOfValue(noteColor_), this);
-    colors.setWindowTitle(QStringLiteral("Color"));
+    colors.setWindowTitle(U(ColorDialogTitle));
     if (ExecAboveProgram(colors) != QDialog::Accepted) return;
     const QColor chosen = colors.selectedColor();
     if (!chosen.isValid()) return;
@@ -243,9 +246,10 @@ void StickyNote::ChooseColor() {
 }
 
 void StickyNote::ChooseFont() {
-    FontColorDialog dialog(memo_->font(), memo_->palette().color(QPalette::Text), this);
+    const QFont opened = FontToChoose(memo_->font());
+    FontColorDialog dialog(opened, memo_->palette().color(QPalette::Text), this);
     if (ExecAboveProgram(dialog) != QDialog::Accepted) return;
-    const QFont font = dialog.Font();
+    const QFont font = ChosenFont(memo_->font(), opened, dialog.Font());
     Ini::write(Ini::Key::HusenFontName, font.family());
     Ini::write(Ini::Key::HusenFontSize, font.pointSize());
     Ini::write(Ini::Key::HusenFontColor, ValueOfColor(dialog.Color()));

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "PanelButton.h"
 #include "CsvExport.h"
+#include "DialogPlacement.h"
 #include "EmployeeLookup.h"
 #include "Settings.h"
 #include "TextFormats.h"
@@ -29,6 +30,8 @@ FloatingMenu::FloatingMenu(MainWindow* main)
     setObjectName(QStringLiteral("FloatingMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(U("メニュー"));
+    // Its commands are the main window's: their questions stand over the main window.
+    MarkSideWindow(*this, main);
     const double s = ScreenScale;
     resize(Round(371 * s), Round(280 * s));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -7,9 +7,11 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTranslator>
 
@@ -37,6 +39,47 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A message box whose lines break only where its text has a line break: Qt's box wraps a text wider
+// than about half the screen at any space or between any two Japanese characters. The box grows to
+// its longest line; only a line wider than the screen is wrapped, at the screen's width (its frame
+// included).
+class LineBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // Qt's box takes its size when it is shown and when its layout changes; the fit follows it.
+    bool event(QEvent* event) override {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) Fit();
+        return done;
+    }
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        Fit();
+    }
+
+private:
+    void Fit() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !isVisible() || !layout()) return;
+        const bool wrapped = label->wordWrap();
+        label->setWordWrap(false);
+        layout()->activate();
+        QSize size = layout()->totalMinimumSize();
+        QSize frame = frameGeometry().size() - this->size();
+        if (frame.isEmpty()) frame = FrameExtent();
+        const int room = screen() ? screen()->availableGeometry().width() - frame.width() : size.width();
+        if (size.width() > room) {
+            label->setWordWrap(true);
+            layout()->activate();
+            size = QSize(room, layout()->totalHeightForWidth(room));
+        }
+        if (label->wordWrap() == wrapped && size == this->size()) return;  // as it was: nothing to redo
+        setFixedSize(size);
+    }
+};
+
 }  // namespace
 
 int TitleBarWidth(const QString& title) {
@@ -50,7 +93,7 @@ int TitleBarWidth(const QString& title) {
 }
 
 bool MessageBoxes::show(MsgType type, const QString& text, MsgButtons buttons) {
-    QMessageBox box(IconOf(type), QString::fromUtf8(ApplicationTitle), text, QMessageBox::NoButton);
+    LineBox box(IconOf(type), QString::fromUtf8(ApplicationTitle), text, QMessageBox::NoButton);
     QMessageBox::StandardButton yes = QMessageBox::Ok;
     QMessageBox::StandardButton no = QMessageBox::Ok;
     switch (buttons) {

@@ -2,22 +2,34 @@
 // takes the focus, whichever window stays on top.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
+#include "CodePageTextEdit.h"
 #include "DialogPlacement.h"
 #include "FloatingMenu.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "ReportOutput.h"
+#include "ShadowLabel.h"
+#include "StartupSequence.h"
+#include "StickyNote.h"
 #include "TestFolder.h"
 
 using namespace kestrow;
@@ -31,6 +43,7 @@ struct SeenDialog {
     bool onTop = false;
     bool active = false;
     int width = 0;
+    QRect frame;
 };
 
 // Watches for the modal dialogs that open from now on; records each once it has the focus (or two
@@ -57,6 +70,7 @@ private:
         s.parent = dialog->parentWidget();
         s.onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         s.width = dialog->width();
+        s.frame = dialog->frameGeometry();
         seen.append(s);
         answer_(dialog);
     }
@@ -99,6 +113,9 @@ private slots:
     void messagesStandAboveWhicheverWindowStaysOnTop_data();
     void messagesStandAboveWhicheverWindowStaysOnTop();
     void pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese();
+    void questionsAreCentredOnTheWindowThatAsked_data();
+    void questionsAreCentredOnTheWindowThatAsked();
+    void secondCopyWarnsAboveEveryWindowAndEnds();
     void messageBoxShowsItsWholeTitle();
     void printerSetupSaysItPrintsNothing();
 
@@ -159,7 +176,7 @@ void DialogPlacementTest::messagesStandAboveWhicheverWindowStaysOnTop() {
     QCOMPARE(watch.seen.size(), 1);
     const SeenDialog& s = watch.seen.first();
     QCOMPARE(s.onTop, memoOnTop);  // a program with no window on top keeps its boxes ordinary
-    QCOMPARE(s.parent, active);
+    QCOMPARE(s.parent, memoOnTop ? memo : active);  // a dialog of the window on top, raised with it
     QVERIFY(s.active);
     delete memo;
 }
@@ -195,6 +212,158 @@ void DialogPlacementTest::pdfDialogStandsAboveTheModalPreviewAndSpeaksJapanese()
     QVERIFY2(labels.contains(U("キャンセル")), qPrintable(labels.join(QLatin1Char('|'))));
     QVERIFY2(!labels.contains(QStringLiteral("Cancel")) && !labels.contains(QStringLiteral("&Save")),
              qPrintable(labels.join(QLatin1Char('|'))));
+}
+
+namespace {
+
+// The part of the screen a window takes, its frame included.
+QRect Area(QWidget* w) {
+    return w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// `dialog` is centred on `target`, as far as the screen lets it: on each axis its centre is the
+// target's, or it stands against the screen's edge on the target's side.
+bool CentredOn(const QRect& dialog, const QRect& target) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint d = dialog.center() - target.center();
+    const bool x = qAbs(d.x()) <= 1 || (d.x() > 0 && dialog.left() == room.left()) ||
+                   (d.x() < 0 && dialog.right() == room.right());
+    const bool y = qAbs(d.y()) <= 1 || (d.y() > 0 && dialog.top() == room.top()) ||
+                   (d.y() < 0 && dialog.bottom() == room.bottom());
+    return x && y;
+}
+
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+// The main window with a working window at its top left, the floating menu at the bottom right and a
+// sticky note at the bottom left. The user last pressed a key or the mouse in one window while the
+// window system keeps another active (it activates a window only after the press has arrived, and
+// may activate the floating menu when a box closes); every question of the command is centred on the
+// window whose command asked, and stands above all, the window raised last included.
+void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked_data() {
+    QTest::addColumn<QString>("pressed");   // where the user pressed last
+    QTest::addColumn<QString>("active");    // the window the window system keeps active
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");  // where every question is centred
+    QTest::addColumn<QString>("raised");    // the window that stays on top raised last
+    QTest::newRow("a button of the floating menu") << "menu" << "menu" << "question" << "main" << "menu";
+    QTest::newRow("the floating menu pressed, a dragged note still active")
+        << "menu" << "note" << "question" << "main" << "menu";
+    QTest::newRow("the main window pressed, a dragged note still active")
+        << "main" << "note" << "question" << "main" << "note";
+    QTest::newRow("a working window's answer, then its next question")
+        << "work" << "menu" << "two questions" << "work" << "menu";
+    QTest::newRow("a new start-up password asked twice from the menu")
+        << "menu" << "menu" << "password" << "main" << "menu";
+    QTest::newRow("a report's PDF file, the floating menu active") << "menu" << "menu" << "pdf" << "work" << "menu";
+    QTest::newRow("the sticky note's colour") << "note" << "note" << "note colour" << "note" << "note";
+}
+
+void DialogPlacementTest::questionsAreCentredOnTheWindowThatAsked() {
+    QFETCH(QString, pressed);
+    QFETCH(QString, active);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QFETCH(QString, raised);
+    TestFolder folder;
+    SetMessages(&boxes_);
+    auto* main = new MainWindow;
+    main->setGeometry(0, 0, 760, 560);
+    main->show();
+    auto* work = new QWidget;
+    auto* field = new QLineEdit(work);
+    QMdiSubWindow* sub = main->MdiArea()->addSubWindow(work);
+    sub->setGeometry(0, 0, 300, 220);
+    sub->show();
+    main->OpenFloatingMenu();
+    QVERIFY(MenuF);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    MenuF->move(room.right() - MenuF->frameGeometry().width(), room.bottom() - MenuF->frameGeometry().height());
+    auto* note = new StickyNote(main);
+    note->show();
+    note->move(room.left() + 10, room.bottom() - note->height() - 10);
+    QMap<QString, QWidget*> windows, pressPoints;
+    windows[QStringLiteral("main")] = main;
+    windows[QStringLiteral("work")] = sub;
+    windows[QStringLiteral("menu")] = MenuF;
+    windows[QStringLiteral("note")] = note;
+    pressPoints[QStringLiteral("main")] = main->menuBar();
+    pressPoints[QStringLiteral("work")] = field;
+    pressPoints[QStringLiteral("menu")] = MenuF->CompanyLabel();
+    pressPoints[QStringLiteral("note")] = note->Memo()->viewport();
+
+    QWidget* keptActive = windows[active]->window();
+    keptActive->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(keptActive));
+    QTest::mouseClick(pressPoints[pressed], Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(QApplication::activeWindow() == keptActive);
+
+    DialogWatch watch([keptActive](QWidget* dialog) {
+        if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            input->setTextValue(QStringLiteral("kestrow"));
+            input->accept();
+        } else {
+            AnswerNo(dialog);
+        }
+        keptActive->activateWindow();  // the window system activates another window again
+    });
+    int expectedCount = 1;
+    if (command == QLatin1String("question")) {
+        ShowInformation(U("作業フォルダを /home/kestrow/給与/2026/株式会社サンプル商事/給与データ に変更します"));
+    } else if (command == QLatin1String("two questions")) {
+        ShowInformation(U("前月の金額"));
+        QVERIFY(QTest::qWaitForWindowActive(keptActive));
+        ShowInformation(U("賞与税データ Tax2.Dat がありません"));
+        expectedCount = 2;
+    } else if (command == QLatin1String("password")) {
+        main->ChangeStartupPassword();
+        expectedCount = 2;
+    } else if (command == QLatin1String("pdf")) {
+        QCOMPARE(ChoosePdfFile(work), QString());
+    } else if (command == QLatin1String("note colour")) {
+        StickyNote::DisplayDepth = [] { return 32; };
+        note->ChooseColor();
+    }
+    QCOMPARE(watch.seen.size(), expectedCount);
+    for (const SeenDialog& s : watch.seen) {
+        const QRect target = Area(windows[expected]);
+        QVERIFY2(CentredOn(s.frame, target),
+                 qPrintable(s.title + QLatin1Char(' ') + Describe(s.frame) + QStringLiteral(" on ") + Describe(target)));
+        QVERIFY2(s.onTop && s.active, qPrintable(s.title));
+        // A dialog of the window on top that was raised last (on the press, perhaps only after the
+        // dialog has appeared): the window system raises the dialog with it.
+        QCOMPARE(s.parent, windows[raised]);
+    }
+    delete note;
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A second copy of the program has no window of its own: its warning stays on top, so that the
+// running copy's floating menu (or any other program's window that stays on top) cannot hide it,
+// takes the focus, and the copy ends once it is answered.
+void DialogPlacementTest::secondCopyWarnsAboveEveryWindowAndEnds() {
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    SingleInstance running;
+    QVERIFY(running.Claim());
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    for (QWidget* w : before) QVERIFY(!w->isVisible());
+
+    DialogWatch watch(AnswerNo);
+    QCOMPARE(RunProgram(), 0);
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().text, U("Kestrow.exe は起動されています"));
+    QVERIFY(watch.seen.first().onTop);
+    QVERIFY(watch.seen.first().active);
+    QVERIFY(!MainF);
+    running.Release();
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // A box with a short text is still wide enough for its whole title beside the frame's icon and its

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,8 @@ private slots:
     void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees_data();
     void aListNotReadWholeIsSavedOnlyWhenTheUserAgrees();
     void aStoredHeightNeverHidesTheButtons();
+    void fontDialogOpensOnTheFontInUseAndKeepsItsName_data();
+    void fontDialogOpensOnTheFontInUseAndKeepsItsName();
 };
 
 void MemoEditorTest::opensOnceFromTheMainWindow() {
@@ -506,6 +510,41 @@ void MemoEditorTest::aStoredHeightNeverHidesTheButtons() {
     QCOMPARE(LayoutFaults(memo, &checked), QStringList());
     QVERIFY(checked > 5);
     QVERIFY(memo->Editor()->height() >= memo->Editor()->minimumSizeHint().height());
+}
+
+// The font dialog opens on the editor's font, which "ＭＳ ゴシック" names and a substitute draws; a
+// change of the size alone keeps the stored name, a family the user chose replaces it.
+void MemoEditorTest::fontDialogOpensOnTheFontInUseAndKeepsItsName_data() {
+    QTest::addColumn<QString>("family");  // chosen in the dialog; empty: the one it opened on
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the size alone") << QString() << U("ＭＳ ゴシック");
+    QTest::newRow("another family") << QStringLiteral("IPAMincho") << QStringLiteral("IPAMincho");
+}
+
+void MemoEditorTest::fontDialogOpensOnTheFontInUseAndKeepsItsName() {
+    QFETCH(QString, family);
+    QFETCH(QString, stored);
+    Fixture f;
+    MemoEditor* memo = MemoEditor::Open();
+    memo->FormActivate();
+    const QString drawnBy = QFontInfo(memo->Editor()->font()).family();
+    QString title, openedOn;
+    WhenShown<QFontDialog>([&](QFontDialog* dialog) {
+        title = dialog->windowTitle();
+        openedOn = dialog->currentFont().family();
+        QFont font = dialog->currentFont();
+        font.setPointSize(14);
+        if (!family.isEmpty()) font.setFamily(family);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    memo->ChooseFont();
+    QCOMPARE(title, U("フォントの選択"));
+    QCOMPARE(openedOn, drawnBy);
+    QCOMPARE(Ini::MemoFontName(), stored);
+    QCOMPARE(Ini::MemoFontSize(), 14);
+    memo->FormActivate();  // the next activation takes the stored font
+    QCOMPARE(memo->Editor()->font().family(), stored);
 }
 
 QTEST_MAIN(MemoEditorTest)

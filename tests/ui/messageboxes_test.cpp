@@ -7,9 +7,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +85,39 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("保存しますか？"));
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(int(seen.buttons), shown);
+    }
+
+    // A line of a message breaks only where the text has a line break: the box grows to its longest
+    // line; only a line wider than the screen wraps, in a box as wide as the screen.
+    void linesBreakOnlyAtTheTextsLineBreaks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("widerThanTheScreen");
+        const QString longLine = QStringLiteral("社員情報を登録できません（同じIDの社員が既にあります）。IDを確かめて下さい");
+        QTest::newRow("one long line") << longLine << false;
+        QTest::newRow("a short line and a long one")
+            << QStringLiteral("パスワードが一致しません\r\n") + longLine << false;
+        QTest::newRow("a line wider than the screen") << longLine.repeated(8) << true;
+    }
+    void linesBreakOnlyAtTheTextsLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(bool, widerThanTheScreen);
+        bool wraps = true;
+        int labelWidth = 0, boxWidth = 0, room = 0, longest = 0;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            wraps = label->wordWrap();
+            labelWidth = label->contentsRect().width();
+            for (const QString& line : text.split(QStringLiteral("\r\n")))
+                longest = qMax(longest, label->fontMetrics().horizontalAdvance(line));
+            boxWidth = box->frameGeometry().width();
+            room = box->screen()->availableGeometry().width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowWarning(text);
+        QCOMPARE(wraps, widerThanTheScreen);
+        QVERIFY(boxWidth <= room);
+        if (widerThanTheScreen) QVERIFY2(boxWidth >= room - 2, qPrintable(QStringLiteral("%1 %2").arg(boxWidth).arg(room)));
+        else QVERIFY2(labelWidth >= longest, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(longest)));
     }
 
     void inputBoxMasksAndAnswers() {

@@ -2,8 +2,11 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +58,8 @@ private slots:
     void colourConversionAndPalette();
     void linesAndTheClipboard();
     void aStoredSizeTooSmallKeepsTheTextInSight();
+    void fontDialogOpensOnTheFontInUseAndKeepsItsName_data();
+    void fontDialogOpensOnTheFontInUseAndKeepsItsName();
 };
 
 void StickyNoteTest::outlineStateMachine() {
@@ -192,11 +197,14 @@ void StickyNoteTest::colourConversionAndPalette() {
 
     // Above 8 bits the colour dialog opens instead.
     StickyNote::DisplayDepth = [] { return 32; };
-    WhenShown<QColorDialog>([](QColorDialog* dialog) {
+    QString title;
+    WhenShown<QColorDialog>([&title](QColorDialog* dialog) {
+        title = dialog->windowTitle();
         dialog->setCurrentColor(QColor(255, 0, 255));
         dialog->accept();
     });
     f.action(newer, "colorAction")->trigger();
+    QCOMPARE(title, U("色を選択"));  // as Qt's own colour dialog is titled in Japanese
     QCOMPARE(newer.NoteColor(), 16711935);
     QCOMPARE(Ini::HusenColor(), 16711935);
 
@@ -264,6 +272,47 @@ void StickyNoteTest::aStoredSizeTooSmallKeepsTheTextInSight() {
     QVERIFY(QRect(QPoint(0, 0), note.size()).contains(note.Memo()->geometry()));
     note.findChild<QAction*>(QStringLiteral("defaultSizeAction"))->trigger();
     QCOMPARE(note.size(), QSize(258, 70));
+}
+
+// The font dialog opens on the note's font, which "ＭＳ ゴシック" names and a substitute draws; a
+// change of the size alone keeps the stored name, a family the user chose replaces it.
+void StickyNoteTest::fontDialogOpensOnTheFontInUseAndKeepsItsName_data() {
+    QTest::addColumn<QString>("family");  // chosen in the dialog; empty: the one it opened on
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the size alone") << QString() << U("ＭＳ ゴシック");
+    QTest::newRow("another family") << QStringLiteral("IPAMincho") << QStringLiteral("IPAMincho");
+}
+
+void StickyNoteTest::fontDialogOpensOnTheFontInUseAndKeepsItsName() {
+    QFETCH(QString, family);
+    QFETCH(QString, stored);
+    Fixture f;
+    StickyNote note(nullptr);
+    note.show();
+    const QString drawnBy = QFontInfo(note.Memo()->font()).family();
+    QString title, openedOn, colorTitle;
+    WhenShown<QDialog>([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* fonts = dialog->findChild<QFontDialog*>();
+        openedOn = fonts->currentFont().family();
+        QFont font = fonts->currentFont();
+        font.setPointSize(14);
+        if (!family.isEmpty()) font.setFamily(family);
+        fonts->setCurrentFont(font);
+        WhenShown<QColorDialog>([&colorTitle](QColorDialog* colors) {
+            colorTitle = colors->windowTitle();
+            colors->reject();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("fontColorButton"))->click();
+        dialog->accept();
+    });
+    f.action(note, "fontAction")->trigger();
+    QCOMPARE(title, U("フォントの選択"));
+    QCOMPARE(colorTitle, U("色を選択"));
+    QCOMPARE(openedOn, drawnBy);
+    QCOMPARE(Ini::HusenFontName(), stored);
+    QCOMPARE(Ini::HusenFontSize(), 14);
+    QCOMPARE(note.Memo()->font().family(), stored);
 }
 
 QTEST_MAIN(StickyNoteTest)
