@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Kestrow - "));
     if (!MainF) MainF = this;
+    DataFolderIsReference = false;  // the program starts on its input folder
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -334,8 +335,8 @@ QMdiArea* MainWindow::MdiArea() const { return mdiArea_; }
 void MainWindow::SetConvertMenuEnabled(bool idDat, bool employeeDat) {
     convertIdDatEnabled_ = idDat;
     convertEmployeeDatEnabled_ = employeeDat && !idDat;
-    convertIdDatAction_->setEnabled(convertIdDatEnabled_ && !referenceMode_);
-    convertEmployeeDatAction_->setEnabled(convertEmployeeDatEnabled_ && !referenceMode_);
+    convertIdDatAction_->setEnabled(convertIdDatEnabled_ && !DataFolderIsReference);
+    convertEmployeeDatAction_->setEnabled(convertEmployeeDatEnabled_ && !DataFolderIsReference);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,10 +474,10 @@ void MainWindow::OnFontSizeUp() {
 
 bool MainWindow::OpenDataFolder() {
     // A reference folder is never written: neither settled nor converted.
-    DataFolders::SettleFolder(DataDir, referenceMode_ ? DataFolders::FolderUse::Reference : DataFolders::FolderUse::Input);
+    DataFolders::SettleFolder(DataDir, DataFolderIsReference ? DataFolders::FolderUse::Reference : DataFolders::FolderUse::Input);
     OldFileConversion::FolderFiles inputFiles(DataDir);
     OldFileConversion::ReferenceFolderFiles referenceFiles(DataDir);
-    OldFileConversion::Files& files = referenceMode_ ? static_cast<OldFileConversion::Files&>(referenceFiles) : inputFiles;
+    OldFileConversion::Files& files = DataFolderIsReference ? static_cast<OldFileConversion::Files&>(referenceFiles) : inputFiles;
     OldFileConversion::Outcome outcome;
     if (OldFileConversion::ConvertOldEmployeeFiles(files, outcome) == OldFileConversion::EmployeeData::None)
         ShowInformation(U("先に社員情報を登録して下さい。"));
@@ -500,7 +501,7 @@ bool MainWindow::OpenDataFolder() {
         OldFileConversion::ConvertByFlags(files, outcome);
     } catch (const IoError&) {
         // The flags alone, which a reference folder does not get.
-        if (!referenceMode_) {
+        if (!DataFolderIsReference) {
             finish();
             throw;
         }
@@ -556,7 +557,7 @@ QString MainWindow::FarewellText(int r) {
 
 bool MainWindow::ConfirmExit() {
     // The yearly backup goes into the data folder, which a reference folder never gets.
-    if (DataChanged && !referenceMode_) {
+    if (DataChanged && !DataFolderIsReference) {
         if (!Ini::ConfirmBackup())
             BackupToYearFolder();
         else if (ConfirmYesNo(DataDir + QStringLiteral("Pay") + CurrentYearText + QStringLiteral("\r\n") +
@@ -635,8 +636,10 @@ void MainWindow::SetDataControlsEnabled(bool enabled) {
     if (MenuF) MenuF->SetDataCommandsEnabled(enabled);
 }
 
+bool MainWindow::ReferenceMode() const { return DataFolderIsReference; }
+
 bool MainWindow::RefusedInReferenceMode() {
-    if (!referenceMode_) return false;
+    if (!DataFolderIsReference) return false;
     ShowInformation(U("データの変更は出来ません"));
     return true;
 }
@@ -673,7 +676,7 @@ void MainWindow::RestoreFromFolder() {
 void MainWindow::ChangeInputFolder() {
     if (!DataFolders::ChangeInputFolder(ChooseFolder)) return;
     CloseWorkingWindows();
-    referenceMode_ = DataFolderIsReference = false;
+    DataFolderIsReference = false;
     SetDataControlsEnabled(true);
     // A conversion of the new folder's files is a change its yearly backup has yet to get.
     DataChanged = OpenDataFolder();
@@ -683,7 +686,7 @@ void MainWindow::ChangeInputFolder() {
 void MainWindow::ChangeReferenceFolder() {
     if (!DataFolders::ChooseReferenceFolder(ChooseFolder)) return;
     CloseWorkingWindows();
-    referenceMode_ = DataFolderIsReference = true;
+    DataFolderIsReference = true;
     SetDataControlsEnabled(false);
     OpenDataFolder();
     OpenDataTable();
@@ -692,7 +695,7 @@ void MainWindow::ChangeReferenceFolder() {
 void MainWindow::ReturnToProgramFolder() {
     if (!DataFolders::ReturnToProgramFolder()) return;
     CloseWorkingWindows();
-    referenceMode_ = DataFolderIsReference = false;
+    DataFolderIsReference = false;
     SetDataControlsEnabled(true);
     // A conversion of the new folder's files is a change its yearly backup has yet to get.
     DataChanged = OpenDataFolder();
@@ -839,7 +842,7 @@ void MainWindow::ChangeStartupPassword() {
 void MainWindow::OpenFloatingMenu() {
     if (!MenuF) {
         MenuF = new FloatingMenu(this);
-        MenuF->SetDataCommandsEnabled(!referenceMode_);
+        MenuF->SetDataCommandsEnabled(!DataFolderIsReference);
     }
     MenuF->showNormal();
     MenuF->raise();

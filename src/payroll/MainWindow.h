@@ -98,7 +98,7 @@ public:
     std::function<QString(const QString& prompt)> ChooseFolder;
     // Reference mode: the commands that write payroll data are disabled (menu, tool bar and floating
     // menu) and refused, until the input folder is changed or the program folder is taken back.
-    bool ReferenceMode() const { return referenceMode_; }
+    bool ReferenceMode() const;
 
     // The company name in the caption ("Kestrow - " and the name) and on the floating menu.
     void ShowCompanyName(const QString& name);
@@ -196,7 +196,6 @@ private:
     QAction* convertEmployeeDatAction_ = nullptr;
     bool convertIdDatEnabled_ = false;
     bool convertEmployeeDatEnabled_ = false;
-    bool referenceMode_ = false;
 
     std::array<WorkingFactory, WorkingKindCount> factories_;
     std::array<QPointer<WorkingWindow>, WorkingKindCount> windows_;
