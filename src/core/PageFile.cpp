@@ -38,13 +38,12 @@ namespace PageFile {
 
 namespace {
 
-// The file's whole records, read within the file's own bound.
-QByteArray ReadRecords(const QString& path) {
+// Refuses a file beyond the file's own bound before it is read.
+void CheckBound(const QString& path) {
     const QString file = FileUtil::resolvePath(path);
     constexpr qint64 maxBytes = qint64(MaxPages) * PrintPageRecord::Size;
     if (FileUtil::sizeOf(file) > maxBytes)
         throw IoError(QStringLiteral("%1 を読み込めません（%2 ページを超えています）").arg(QDir::toNativeSeparators(file)).arg(MaxPages));
-    return RecordFile::readWholeRecords(file, PrintPageRecord::Size);
 }
 
 }  // namespace
@@ -87,11 +86,9 @@ int Save(DataTableModel& grid, int perPage, const QString& path) {
 bool Restore(DataTableModel& grid, int perPage, const QString& path) {
     if (!QFile::exists(path)) return false;
     const int k = std::clamp(perPage, 1, PrintPageRecord::Columns);
-    const QByteArray bytes = ReadRecords(path);
-    const int n = static_cast<int>(bytes.size() / PrintPageRecord::Size);
-    QList<PrintPageRecord> records;
-    records.reserve(n);
-    for (qsizetype at = 0; at < bytes.size(); at += PrintPageRecord::Size) records.append(PrintPageRecord::unpack(bytes.constData() + at));
+    CheckBound(path);
+    const QList<PrintPageRecord> records = RecordFile::readAll<PrintPageRecord>(path);
+    const int n = static_cast<int>(records.size());
     const int rows = std::min(grid.RowCount(), PrintPageRecord::Rows);
     {
         DataTableModel::Batch batch(grid);
@@ -113,14 +110,13 @@ bool Restore(DataTableModel& grid, int perPage, const QString& path) {
 }
 
 int RecordCount(const QString& path) {
-    return static_cast<int>(ReadRecords(path).size() / PrintPageRecord::Size);
+    CheckBound(path);
+    return static_cast<int>(RecordFile::readWholeRecords(path, PrintPageRecord::Size).size() / PrintPageRecord::Size);
 }
 
 std::optional<PrintPageRecord> ReadPage(const QString& path, int page) {
-    const QByteArray bytes = ReadRecords(path);
-    for (qsizetype at = 0; at < bytes.size(); at += PrintPageRecord::Size)
-        if (RecordBytes::readInt32(bytes.constData() + at, 0) == page) return PrintPageRecord::unpack(bytes.constData() + at);
-    return std::nullopt;
+    CheckBound(path);
+    return RecordFile::findFirst<PrintPageRecord>(path, [page](const PrintPageRecord& r) { return r.page == page; });
 }
 
 }  // namespace PageFile
