@@ -235,8 +235,9 @@ bool RestoreFromChosenFolder(const DataFolders::ChooseFolderFn& choose) {
             if (OldFileConversion::FlagSet(backup, *flag)) ini = OldFileConversion::WithFlagSet(ini, *flag);
         restored.push_back({IniName, IniName, ini});
     }
-    KeepFlagsTheFilesBearOut(restored);
+    // The data folder's files are judged as they are once a change cut short there is undone.
     DataFolders::SettleFolder(DataDir);
+    KeepFlagsTheFilesBearOut(restored);
     if (!PutInto(DataDir, restored)) return false;
     DataChanged = true;
     if (!outcome.left.isEmpty()) {
