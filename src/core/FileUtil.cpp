@@ -248,14 +248,14 @@ int noFollow(Links links) { return links == Links::Refuse ? O_NOFOLLOW : 0; }
 
 bool closeFd(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
+}  // namespace
+
 QString randomSuffix() {
     static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString s;
     for (int i = 0; i < 6; ++i) s += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
     return s;
 }
-
-}  // namespace
 
 void SetCrashPoint(int n) {
     crashFromEnvironment = true;
@@ -465,7 +465,7 @@ bool isSuffixOfSix(QStringView s) {
 
 const QString TemporaryInfix = QStringLiteral(".kestrow-");
 const QString TemporaryEnd = QStringLiteral(".tmp");
-constexpr qsizetype TemporaryTail = 9 + 6 + 4;  // ".kestrow-XXXXXX.tmp"
+const qsizetype TemporaryTail = TemporaryInfix.size() + 6 + TemporaryEnd.size();  // ".kestrow-XXXXXX.tmp"
 
 }  // namespace
 
@@ -480,7 +480,7 @@ bool isDataOrSettingsName(const QString& name) {
 bool isTemporaryOf(const QString& name, const QString& temporary) {
     return !name.isEmpty() && temporary.size() == name.size() + TemporaryTail && temporary.startsWith(name) &&
            QStringView(temporary).mid(name.size()).startsWith(TemporaryInfix) && temporary.endsWith(TemporaryEnd) &&
-           isSuffixOfSix(QStringView(temporary).mid(name.size() + 9, 6));
+           isSuffixOfSix(QStringView(temporary).mid(name.size() + TemporaryInfix.size(), 6));
 }
 
 bool isOwnTemporary(const QString& name, bool isFolder) {

@@ -98,6 +98,8 @@ FileStamp stampOf(const QString& path);
 // "kestrow-work-XXXXXX" (XXXXXX: six ASCII letters and digits). A fresh name for a file beside `path`
 // that nothing has yet.
 QString temporaryPathFor(const QString& path);
+// Six random ASCII letters and digits: the XXXXXX of the names above.
+QString randomSuffix();
 // A fresh work folder in `folder` (created); returns its path with a trailing "/".
 QString makeWorkFolder(const QString& folder);
 // True for a name of the program's own temporary patterns above, and nothing else: a name that only

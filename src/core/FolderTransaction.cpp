@@ -365,9 +365,7 @@ void rollBack(const QString& folder, const Journal& j) {
 // A name of its own for a foreign journal, beside it.
 QString foreignName(const QString& folder) {
     for (;;) {
-        const QString candidate = FileUtil::temporaryPathFor(folder + QStringLiteral("x")).mid(folder.size() + 1);
-        // ".kestrow-XXXXXX.tmp" -> "XXXXXX"
-        const QString name = ForeignJournalPrefix + candidate.mid(9, 6);
+        const QString name = ForeignJournalPrefix + FileUtil::randomSuffix();
         if (!present(folder + name)) return name;
     }
 }
